@@ -1,0 +1,96 @@
+#!/bin/bash
+# Flood: two real game servers on a namespace LAN; two hostile hosts broadcast for 10 s,
+# as fast as they can, answers from thousands of invented servers, garbage, truncated and
+# oversized datagrams, while one host searches as the program does (flood_watch) and
+# another runs harkener-scan. Afterwards the engine still runs, no exception was raised,
+# both real servers are listed with their data, the invented ones are gone after the
+# time-out, the one-second tick never slipped beyond 1.5 s, and the memory the flood took
+# is given back.
+# Usage: flood_test.sh FLOOD_WATCH FLOOD_SENDER HARKENER_SCAN [REPORT_FILE]
+set -u
+watch=$1 sender=$2 scan=$3 report=${4:-}
+server=/usr/games/openarena-server
+source "$(dirname "$0")/../netns/netlan.sh"
+netlan_require
+for tool in "$server" quakestat jq; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
+done
+
+# host1, host2: servers; host3: flood_watch; host4: harkener-scan; host5, host6: flood.
+netlan_create 6 || exit 1
+work=$(mktemp -d)
+trap 'netlan_destroy; rm -rf "$work"' EXIT
+
+failures=0
+expect() { # WHAT GOT WANTED
+    if [[ $2 == "$3" ]]; then
+        echo "ok: $1"
+    else
+        echo "FAIL: $1: got '$2', expected '$3'"
+        failures=$((failures + 1))
+    fi
+}
+holds() { # WHAT JQ_CONDITION FILE
+    if jq -e "$2" "$3" >/dev/null; then echo "ok: $1"; else echo "FAIL: $1 ($2)"; failures=$((failures + 1)); fi
+}
+
+start_server() { # HOST PORT NAME MAP
+    local home="$work/home-$1"
+    mkdir -p "$home"
+    netlan_spawn "$1" env HOME="$home" "$server" +set dedicated 1 +set fs_homepath "$home" \
+        +set sv_master1 "" +set sv_master2 "" +set sv_master3 "" +set sv_master4 "" +set sv_master5 "" \
+        +set net_port "$2" +set sv_hostname "$3" +set sv_maxclients 8 +map "$4" >"$home/console.log" 2>&1
+}
+wait_for_server() { # HOST PORT
+    local deadline=$((SECONDS + 20))
+    until netlan_exec 4 quakestat -q3s "$(netlan_addr "$1"):$2" -raw , 2>/dev/null | grep -q "^Q3S,[^,]*,[^,]"; do
+        ((SECONDS < deadline)) || { echo "FAIL: server $1:$2 never came up"; exit 1; }
+        sleep 0.1
+    done
+}
+start_server 1 27960 "Alpha Arena" oa_dm1
+start_server 2 27963 "Bravo Base" oa_dm2
+wait_for_server 1 27960
+wait_for_server 2 27963
+protocol=$(netlan_exec 4 quakestat -q3s "$(netlan_addr 1):27960" -raw , -R | grep -o 'protocol=[0-9]*' | head -1)
+protocol=${protocol#protocol=}
+
+# 4 s calm (baseline at 3 s), 10 s flood, then 8 s for the 3 s time-out to clear it.
+netlan_spawn 3 "$watch" 22 3 >"$work/watch.json"
+watcher=$NETLAN_PID
+netlan_spawn 4 "$scan" --json --seconds 22 --speed 2 >"$work/scan.json"
+scanner=$NETLAN_PID
+sleep 4
+netlan_spawn 5 "$sender" 27961 10 hostile5 >"$work/flood5.txt"
+flood5=$NETLAN_PID
+netlan_spawn 6 "$sender" 27961 10 hostile6 >"$work/flood6.txt"
+flood6=$NETLAN_PID
+wait "$flood5" "$flood6"
+wait "$watcher"
+expect "flood_watch ran to its end" "$?" 0
+wait "$scanner"
+expect "harkener-scan found servers after the flood" "$?" 0
+echo "flood: host5 sent/refused $(cat "$work/flood5.txt"), host6 sent/refused $(cat "$work/flood6.txt")"
+jq -c '{baseline, peak, final, longest_tick_gap_ms, sweeps}' "$work/watch.json"
+[[ -n $report ]] && cp "$work/watch.json" "$report"
+
+real="[[\"$(netlan_addr 1)\",\"27960\",\"host1\",\"Alpha Arena\",\"oa_dm1\",\"0\",\"8\",\"$protocol\"],[\"$(netlan_addr 2)\",\"27963\",\"host2\",\"Bravo Base\",\"oa_dm2\",\"0\",\"8\",\"$protocol\"]]"
+expect "the engine ran throughout" "$(jq '.engine_alive' "$work/watch.json")" true
+expect "no exception reached the funnel" "$(jq -c '.exceptions' "$work/watch.json")" "[]"
+expect "exactly the real servers listed, with their data" \
+    "$(jq -c '[.servers[] | [.Ip, .Port, .Hostname, .hostname, .mapname, .clients, .sv_maxclients, .protocol]] | sort' "$work/watch.json")" "$real"
+holds "the flood was heard: invented servers were listed at its peak" '.peak.entries > 100' "$work/watch.json"
+holds "the tick kept its pace (at most 1.5 s between ticks)" '.longest_tick_gap_ms <= 1500' "$work/watch.json"
+# Under a sanitizer the allocator is the sanitizer's, which keeps freed memory on purpose.
+if [[ $(jq '.instrumented' "$work/watch.json") == false ]]; then
+    holds "memory in use back to its level before the flood (within 10% of what the flood added)" \
+        '(.final.heap_in_use - .baseline.heap_in_use) <= 0.1 * (.peak.heap_in_use - .baseline.heap_in_use)' "$work/watch.json"
+    holds "resident memory gave back at least half of what the flood took" \
+        '(.final.rss_kb - .baseline.rss_kb) <= 0.5 * (.peak.rss_kb - .baseline.rss_kb)' "$work/watch.json"
+else
+    echo "skipped: memory figures of a sanitizer build"
+fi
+expect "harkener-scan lists exactly the real servers" \
+    "$(jq -c '[.[] | "\(.address):\(.port) \(.info.hostname)"] | sort' "$work/scan.json")" \
+    "[\"$(netlan_addr 1):27960 Alpha Arena\",\"$(netlan_addr 2):27963 Bravo Base\"]"
+exit $((failures > 0))
