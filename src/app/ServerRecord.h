@@ -22,4 +22,5 @@ struct ServerRecord {
     std::string address() const;
 
     bool isSameServer(const ServerRecord& other) const { return ip == other.ip && port == other.port; }
+    bool operator==(const ServerRecord&) const = default;
 };

@@ -28,9 +28,24 @@ ServerTableModel::ServerTableModel(QObject* parent)
 
 void ServerTableModel::setServers(std::vector<ServerRecord> servers)
 {
-    beginResetModel();
-    m_servers = std::move(servers);
-    endResetModel();
+    // Servers answer every sweep with what they said before; a reset would relayout and
+    // repaint the whole see-through table each time. Same servers in the same order:
+    // only the rows whose contents changed are told.
+    const bool sameRows = std::equal(m_servers.begin(), m_servers.end(), servers.begin(), servers.end(),
+        [](const ServerRecord& a, const ServerRecord& b) { return a.isSameServer(b); });
+    if (!sameRows) {
+        beginResetModel();
+        m_servers = std::move(servers);
+        endResetModel();
+        return;
+    }
+    for (std::size_t row = 0; row < servers.size(); ++row) {
+        if (m_servers[row] == servers[row])
+            continue;
+        m_servers[row] = std::move(servers[row]);
+        const int changed = static_cast<int>(row);
+        emit dataChanged(index(changed, 0), index(changed, ColumnCount - 1));
+    }
 }
 
 const ServerRecord* ServerTableModel::serverAt(int row) const

@@ -3,6 +3,7 @@
 #include "app/QuakeText.h"
 #include "app/ServerTableModel.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 class ServerTableTest : public QObject {
@@ -68,6 +69,31 @@ private slots:
             < model.index(0, ServerTableModel::PlayersColumn).data(ServerTableModel::SortRole).toLongLong());
         QVERIFY(model.index(1, ServerTableModel::AddressColumn).data(ServerTableModel::SortRole).toULongLong()
             < model.index(0, ServerTableModel::AddressColumn).data(ServerTableModel::SortRole).toULongLong());
+    }
+
+    // An unchanged answer must not repaint the table; a changed one only its row.
+    void reloadsTellOnlyWhatChanged()
+    {
+        ServerTableModel model;
+        const std::vector<ServerRecord> servers { makeServer(1, 27960, "One", "q3dm1"), makeServer(2, 27960, "Two", "q3dm2") };
+        model.setServers(servers);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+        model.setServers(servers);
+        QCOMPARE(resets.count() + changes.count(), 0);
+
+        std::vector<ServerRecord> newMap = servers;
+        newMap[1].info["mapname"] = "q3dm17";
+        model.setServers(newMap);
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 1);
+        QCOMPARE(model.index(1, ServerTableModel::MapColumn).data().toString(), QStringLiteral("q3dm17"));
+
+        model.setServers({ newMap[1] });
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(model.rowCount(), 1);
     }
 
     void hostileCountsStayInRange()
