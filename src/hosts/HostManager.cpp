@@ -120,10 +120,21 @@ void HostManager::releaseMemoryOfDroppedEntries()
     // back. Asked at most once a tick, and only once the list has shrunk by half.
     const std::uint32_t entries = count();
     m_largestCount = std::max(m_largestCount, entries);
-    if (m_largestCount - entries < TrimAfterDropping || entries > m_largestCount / 2)
+    const bool dropped = m_largestCount - entries >= TrimAfterDropping && entries <= m_largestCount / 2;
+    if (dropped) {
+        // The list and index keep the room of their largest size otherwise.
+        m_state.withLocked([](State& state) {
+            state.list.shrink_to_fit();
+            state.index.rehash(0);
+        });
+        m_largestCount = entries;
+    } else if (!m_trimAgain) {
         return;
+    }
     malloc_trim(0);
-    m_largestCount = entries;
+    // Copies of the dropped entries (the snapshots observers and the table hold) are
+    // freed after this time-out; the next one gives their pages back too.
+    m_trimAgain = dropped;
 }
 
 void HostManager::broadcastIfChanged(Date date)

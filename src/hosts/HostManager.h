@@ -107,6 +107,8 @@ private:
     Guarded<State> m_state;
     std::atomic<bool> m_suspended { false };
     std::atomic<std::int32_t> m_timeoutValue { 10 };
-    std::uint32_t m_largestCount = 0; // since the last trim; touched by timeout() only
+    // Touched by timeout() only.
+    std::uint32_t m_largestCount = 0; // since the last trim
+    bool m_trimAgain = false;
     Clock m_clock;
 };

@@ -31,15 +31,27 @@ using nlohmann::json;
 
 struct Sample {
     long rssKilobytes = 0;
+    // Of the resident memory: the process's own data (heap, stacks), and pages of mapped
+    // files (the program and its libraries, resident once their code has run).
+    long anonymousKilobytes = 0;
+    long fileKilobytes = 0;
     std::size_t heapInUse = 0;
     std::uint32_t entries = 0;
 };
 
 Sample sample(const ServerManager& registry)
 {
-    long pages = 0, residentPages = 0;
-    std::ifstream("/proc/self/statm") >> pages >> residentPages;
-    return { residentPages * (sysconf(_SC_PAGESIZE) / 1024), mallinfo2().uordblks, registry.count() };
+    Sample s { .heapInUse = mallinfo2().uordblks, .entries = registry.count() };
+    std::ifstream status("/proc/self/status");
+    for (std::string field; status >> field;) {
+        if (field == "VmRSS:")
+            status >> s.rssKilobytes;
+        else if (field == "RssAnon:")
+            status >> s.anonymousKilobytes;
+        else if (field == "RssFile:")
+            status >> s.fileKilobytes;
+    }
+    return s;
 }
 
 // Sanitizers bring their own allocator, which keeps freed memory on purpose.
@@ -50,7 +62,11 @@ constexpr bool Instrumented =
     false;
 #endif
 
-json toJson(const Sample& s) { return { { "rss_kb", s.rssKilobytes }, { "heap_in_use", s.heapInUse }, { "entries", s.entries } }; }
+json toJson(const Sample& s)
+{
+    return { { "rss_kb", s.rssKilobytes }, { "rss_anon_kb", s.anonymousKilobytes }, { "rss_file_kb", s.fileKilobytes },
+        { "heap_in_use", s.heapInUse }, { "entries", s.entries } };
+}
 
 std::string text(const HostInfo& entry, const char* key)
 {
@@ -104,7 +120,9 @@ int main(int argc, char** argv)
         for (auto at = tick - std::chrono::milliseconds(900); at < tick; at += std::chrono::milliseconds(100)) {
             std::this_thread::sleep_until(at);
             Sample now = sample(registry);
-            peak = { std::max(peak.rssKilobytes, now.rssKilobytes), std::max(peak.heapInUse, now.heapInUse), std::max(peak.entries, now.entries) };
+            peak = { std::max(peak.rssKilobytes, now.rssKilobytes), std::max(peak.anonymousKilobytes, now.anonymousKilobytes),
+                std::max(peak.fileKilobytes, now.fileKilobytes), std::max(peak.heapInUse, now.heapInUse),
+                std::max(peak.entries, now.entries) };
         }
         std::this_thread::sleep_until(tick);
         const auto now = Clock::now();

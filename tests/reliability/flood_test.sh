@@ -113,8 +113,8 @@ holds "the tick kept its pace (at most 1.5 s between ticks)" '.longest_tick_gap_
 if [[ $(jq '.instrumented' "$work/watch.json") == false ]]; then
     holds "memory in use back to its level before the flood (within 10% of what the flood added)" \
         '(.final.heap_in_use - .baseline.heap_in_use) <= 0.1 * (.peak.heap_in_use - .baseline.heap_in_use)' "$work/watch.json"
-    holds "resident memory gave back at least half of what the flood took" \
-        '(.final.rss_kb - .baseline.rss_kb) <= 0.5 * (.peak.rss_kb - .baseline.rss_kb)' "$work/watch.json"
+    holds "resident memory gave back at least three quarters of what the flood took" \
+        '(.final.rss_kb - .baseline.rss_kb) <= 0.25 * (.peak.rss_kb - .baseline.rss_kb)' "$work/watch.json"
 else
     echo "skipped: memory figures of a sanitizer build"
 fi
