@@ -435,18 +435,50 @@ private slots:
         QVERIFY(fixture.engine->isVirtuallyRunning());
     }
 
-    void aGameThatCannotStartIsReportedAndTheSearchGoesOn()
+    // Whatever goes wrong with the game, the user gets the window and the search back;
+    // only a game that could not start at all is worth an alert.
+    void aGameThatFailsLeavesTheSearchRunningAndTheWindowOpen_data()
     {
-        Preferences::setQ3TestPath(QStringLiteral("/nonexistent/quake3"));
+        QTest::addColumn<QString>("game"); // a file name in a scratch folder, made by the test
+        QTest::addColumn<QString>("script"); // its contents; empty: see the rows
+        QTest::addColumn<bool>("alerted");
+        QTest::newRow("missing") << "absent" << "" << true;
+        QTest::newRow("not executable") << "plain" << "#!/bin/sh\nexit 0\n" << true;
+        QTest::newRow("a directory") << "folder" << "" << true;
+        QTest::newRow("a name with percent signs and markup") << "<b>100%s%n</b>" << "" << true;
+        QTest::newRow("exits at once with an error") << "failing" << "#!/bin/sh\nexit 3\n" << false;
+        QTest::newRow("crashes at once") << "crashing" << "#!/bin/sh\nkill -SEGV $$\n" << false;
+    }
+
+    void aGameThatFailsLeavesTheSearchRunningAndTheWindowOpen()
+    {
+        QFETCH(QString, game);
+        QFETCH(QString, script);
+        QFETCH(bool, alerted);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(game);
+        if (game == QLatin1String("folder")) {
+            QVERIFY(QDir(dir.path()).mkdir(game));
+        } else if (!script.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(script.toUtf8());
+            if (game != QLatin1String("plain"))
+                file.setPermissions(file.permissions() | QFile::ExeOwner);
+        }
+        Preferences::setQ3TestPath(path);
         Fixture fixture;
         AlertRecorder alerts;
         fixture.controller->applicationDidFinishLaunching();
         fixture.serversBecome(servers(1));
         fixture.controller->tableView()->selectRow(0);
+
         fixture.controller->pushPlay();
-        QCOMPARE(alerts.requests.size(), 1);
-        QVERIFY(alerts.requests[0].message.startsWith(QStringLiteral("An unexpected condition appeared:\n")));
-        QVERIFY(alerts.requests[0].message.contains(QStringLiteral("/nonexistent/quake3")));
+        QCOMPARE(alerts.requests.size(), alerted ? 1 : 0);
+        if (alerted) {
+            QVERIFY(alerts.requests[0].message.startsWith(QStringLiteral("An unexpected condition appeared:\n")));
+            QVERIFY2(alerts.requests[0].message.contains(path), qPrintable(alerts.requests[0].message));
+        }
         QVERIFY(fixture.engine->isVirtuallyRunning());
         QVERIFY(!fixture.registry.suspended);
         QVERIFY(!fixture.isIconized());

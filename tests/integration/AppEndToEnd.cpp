@@ -27,6 +27,10 @@
 #include <QTableView>
 #include <QTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 QString environment(const char* name)
@@ -105,6 +109,50 @@ private slots:
         QVERIFY(!controller->window()->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(!controller->window()->findChild<PictureButton*>("suspendButton")->isTransparent(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(listedAddresses(*controller->tableModel()), expected, 5000);
+        AlertPanel::setHandler({});
+    }
+
+    void aTakenReceivePortIsReportedAndResumeRetries()
+    {
+        const QStringList servers = environment("HK_E2E_SERVERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Another program holds the engine's receive port on every address, without port reuse.
+        const std::uint16_t receivePort = Quake3TestSnoop().receivePort();
+        int holder = ::socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(receivePort);
+        QVERIFY(holder >= 0);
+        QVERIFY(::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+
+        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
+        Preferences::setPollSpeed(2);
+        QStringList alerts;
+        AlertPanel::setHandler([&](const AlertPanel::Request& request) {
+            alerts.append(request.message);
+            return AlertPanel::Response::Default;
+        });
+        ServerManagerRegistry registry(ServerManager::sharedInstance());
+        auto appController = loadMainInterface(
+            std::make_unique<SnoopEngine>(std::make_shared<Quake3TestSnoop>()), registry);
+        MainController* controller = appController->mainController();
+        auto* resumeButton = controller->window()->findChild<PictureButton*>("resumeButton");
+        appController->applicationDidFinishLaunching();
+
+        // One clear alert, then the window offers to resume.
+        QTRY_COMPARE_WITH_TIMEOUT(alerts.size(), 1, 3000);
+        const QString expected = QStringLiteral("Couldn't bind UDP socket to 0.0.0.0:%1: Address already in use").arg(receivePort);
+        QVERIFY2(alerts.first().contains(expected), qPrintable(alerts.first()));
+        QTRY_VERIFY_WITH_TIMEOUT(!resumeButton->isTransparent(), 3000);
+        QVERIFY(controller->window()->isVisible());
+        QTest::qWait(1500);
+        QCOMPARE(alerts.size(), 1); // not one a second
+
+        // The port is free again: resume searches and finds every server.
+        ::close(holder);
+        QTest::mouseClick(resumeButton, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(listedAddresses(*controller->tableModel()), QSet<QString>(servers.begin(), servers.end()), 3000);
+        QVERIFY(resumeButton->isTransparent());
+        QCOMPARE(alerts.size(), 1);
         AlertPanel::setHandler({});
     }
 };

@@ -2,7 +2,8 @@
 # The program against real game servers on a private namespace LAN: the servers appear
 # in the main window's table within two ticks, Play on a selected row starts the
 # stand-in game with "+connect" and the server's address, and afterwards the search runs
-# and the window is back. Drawn offscreen; with HK_SCREENSHOT=path the main window is
+# and the window is back. With the engine's receive port held by another program, one
+# clear alert, and the resume button searches again once the port is free. Drawn offscreen; with HK_SCREENSHOT=path the main window is
 # also saved as a picture (the README's screenshot is made this way).
 # Usage: app_end_to_end_test.sh PATH_TO_APP_END_TO_END
 set -u
@@ -42,6 +43,11 @@ for server_port in "1 27960" "1 27962" "2 27961" "2 27963"; do
 done
 
 servers="$(netlan_addr 1):27960,$(netlan_addr 1):27962,$(netlan_addr 2):27961,$(netlan_addr 2):27963"
-netlan_exec 3 env QT_QPA_PLATFORM=offscreen HOME="$work" \
-    HK_E2E_SERVERS="$servers" HK_E2E_GAME="$work/quake3" HK_E2E_GAME_LOG="$work/game.log" \
-    HK_E2E_SCREENSHOT="${HK_SCREENSHOT:-}" "$program"
+# Each case in a process of its own: the program's registry and engine are process-wide.
+status=0
+for case in findsTheServersPlaysOneAndSearchesAgain aTakenReceivePortIsReportedAndResumeRetries; do
+    netlan_exec 3 env QT_QPA_PLATFORM=offscreen HOME="$work" \
+        HK_E2E_SERVERS="$servers" HK_E2E_GAME="$work/quake3" HK_E2E_GAME_LOG="$work/game.log" \
+        HK_E2E_SCREENSHOT="${HK_SCREENSHOT:-}" "$program" "$case" || status=1
+done
+exit $status
