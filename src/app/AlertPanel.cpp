@@ -12,13 +12,55 @@ AlertPanel::Handler& handler()
     return s_handler;
 }
 
+constexpr qsizetype MaximumShownLines = 15;
+constexpr qsizetype MaximumShownCharacters = 600;
+constexpr qsizetype LongestUnbrokenRun = 60;
+
+// What the box shows of a message: at most a screenful, with words too long for a line
+// given places to break (zero-width spaces), so the box and its buttons stay on screen.
+QString shortenedForDisplay(const QString& message, bool* cut)
+{
+    QString shown = message;
+    *cut = false;
+    if (shown.size() > MaximumShownCharacters) {
+        shown.truncate(MaximumShownCharacters);
+        *cut = true;
+    }
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        if (shown[i] == QLatin1Char('\n') && ++lines == MaximumShownLines) {
+            shown.truncate(i);
+            *cut = true;
+            break;
+        }
+    }
+    if (*cut)
+        shown += QChar(0x2026);
+    QString broken;
+    broken.reserve(shown.size());
+    qsizetype run = 0;
+    for (const QChar c : shown) {
+        run = c.isSpace() ? 0 : run + 1;
+        if (run > LongestUnbrokenRun) {
+            broken += QChar(0x200B);
+            run = 1;
+        }
+        broken += c;
+    }
+    return broken;
+}
+
 AlertPanel::Response showMessageBox(const AlertPanel::Request& request)
 {
     QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(request.message);
+    bool cut = false;
+    box.setText(shortenedForDisplay(request.message, &cut));
+    // Nothing is lost: the whole message is a click away, scrollable and plain as well.
+    if (cut)
+        box.setDetailedText(request.message);
     // Stay above the main window, which floats above normal windows once opened.
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     QPushButton* defaultButton = box.addButton(request.defaultButton, QMessageBox::AcceptRole);

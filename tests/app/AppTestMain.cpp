@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 #include "app/HarkenerApplication.h"
 
+int runAlertPanelTest(int argc, char** argv);
 int runAppControllerTest(int argc, char** argv);
 int runBarberPoleTest(int argc, char** argv);
 int runMainControllerTest(int argc, char** argv);
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     // Leaving the loop would end every local event loop the later tests run.
     AppController::setQuitHandler([] {});
     int failures = 0;
+    failures += runAlertPanelTest(argc, argv);
     failures += runAppControllerTest(argc, argv);
     failures += runBarberPoleTest(argc, argv);
     failures += runMainControllerTest(argc, argv);
