@@ -1,5 +1,7 @@
 #include "app/AlertPanel.h"
 
+#include "app/PlainText.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,18 +38,7 @@ QString shortenedForDisplay(const QString& message, bool* cut)
     }
     if (*cut)
         shown += QChar(0x2026);
-    QString broken;
-    broken.reserve(shown.size());
-    qsizetype run = 0;
-    for (const QChar c : shown) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > LongestUnbrokenRun) {
-            broken += QChar(0x200B);
-            run = 1;
-        }
-        broken += c;
-    }
-    return broken;
+    return PlainText::withBreakOpportunities(shown, LongestUnbrokenRun);
 }
 
 AlertPanel::Response showMessageBox(const AlertPanel::Request& request)

@@ -1,5 +1,6 @@
 #include "app/ServerTableModel.h"
 
+#include "app/PlainText.h"
 #include "app/QuakeText.h"
 
 #include <algorithm>
@@ -84,9 +85,10 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
         return QuakeText::plain(rawText(*server, index.column()));
     case Qt::ToolTipRole:
         // Escaped, so a name that looks like markup is still shown as its characters;
-        // held to a length a tooltip can show.
-        return QStringLiteral("<p style='white-space:pre'>%1</p>")
-            .arg(QuakeText::plain(rawText(*server, index.column())).left(MaximumToolTipLength).toHtmlEscaped());
+        // held to a length a tooltip can show, and wrapped to stay on screen.
+        return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
+            .arg(PlainText::withBreakOpportunities(QuakeText::plain(rawText(*server, index.column())).left(MaximumToolTipLength))
+                     .toHtmlEscaped());
     case RawTextRole:
         return rawText(*server, index.column());
     case SortRole:

@@ -3,7 +3,10 @@
 #include "app/QuakeText.h"
 #include "app/ServerTableModel.h"
 
+#include <QApplication>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QToolTip>
 #include <QTest>
 
 class ServerTableTest : public QObject {
@@ -94,6 +97,22 @@ private slots:
         model.setServers({ newMap[1] });
         QCOMPARE(resets.count(), 1);
         QCOMPARE(model.rowCount(), 1);
+    }
+
+    void aLongNameKeepsItsTooltipOnScreen()
+    {
+        ServerTableModel model;
+        model.setServers({ makeServer(1, 27960, std::string(1000, 'W') + " <i>x</i>") });
+        const QString tip = model.index(0, ServerTableModel::NameColumn).data(Qt::ToolTipRole).toString();
+        QToolTip::showText(QPoint(10, 10), tip);
+        QWidget* label = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (widget->inherits("QTipLabel") && widget->isVisible())
+                label = widget;
+        }
+        QVERIFY(label);
+        QVERIFY2(label->width() <= QGuiApplication::primaryScreen()->availableSize().width(), qPrintable(QString::number(label->width())));
+        QToolTip::hideText();
     }
 
     void hostileCountsStayInRange()
