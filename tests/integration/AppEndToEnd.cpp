@@ -46,6 +46,29 @@ QSet<QString> listedAddresses(const ServerTableModel& model)
     return addresses;
 }
 
+// The whole program as main() builds it: settings in memory, speed 2, alerts recorded.
+struct Program {
+    QStringList alerts;
+    ServerManagerRegistry registry { ServerManager::sharedInstance() };
+    std::unique_ptr<AppController> app;
+
+    Program()
+    {
+        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
+        Preferences::setPollSpeed(2);
+        AlertPanel::setHandler([this](const AlertPanel::Request& request) {
+            alerts.append(request.message);
+            return AlertPanel::Response::Default;
+        });
+        app = loadMainInterface(std::make_unique<SnoopEngine>(std::make_shared<Quake3TestSnoop>()), registry);
+    }
+    ~Program() { AlertPanel::setHandler({}); }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    MainController* controller() const { return app->mainController(); }
+};
+
 }
 
 class AppEndToEnd : public QObject {
@@ -55,19 +78,11 @@ private slots:
     {
         const QStringList servers = environment("HK_E2E_SERVERS").split(QLatin1Char(','), Qt::SkipEmptyParts);
         QVERIFY2(!servers.isEmpty(), "HK_E2E_SERVERS names no server");
-        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
+        Program program;
         Preferences::setQ3TestPath(environment("HK_E2E_GAME"));
-        Preferences::setPollSpeed(2);
-        QStringList alerts;
-        AlertPanel::setHandler([&](const AlertPanel::Request& request) {
-            alerts.append(request.message);
-            return AlertPanel::Response::Default;
-        });
-
-        ServerManagerRegistry registry(ServerManager::sharedInstance());
-        auto appController = loadMainInterface(
-            std::make_unique<SnoopEngine>(std::make_shared<Quake3TestSnoop>()), registry);
-        MainController* controller = appController->mainController();
+        const QStringList& alerts = program.alerts;
+        AppController* appController = program.app.get();
+        MainController* controller = program.controller();
         QElapsedTimer sinceLaunch;
         sinceLaunch.start();
         appController->applicationDidFinishLaunching();
@@ -109,7 +124,6 @@ private slots:
         QVERIFY(!controller->window()->isMinimized());
         QTRY_VERIFY_WITH_TIMEOUT(!controller->window()->findChild<PictureButton*>("suspendButton")->isTransparent(), 3000);
         QTRY_COMPARE_WITH_TIMEOUT(listedAddresses(*controller->tableModel()), expected, 5000);
-        AlertPanel::setHandler({});
     }
 
     void aTakenReceivePortIsReportedAndResumeRetries()
@@ -124,19 +138,11 @@ private slots:
         QVERIFY(holder >= 0);
         QVERIFY(::bind(holder, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
 
-        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
-        Preferences::setPollSpeed(2);
-        QStringList alerts;
-        AlertPanel::setHandler([&](const AlertPanel::Request& request) {
-            alerts.append(request.message);
-            return AlertPanel::Response::Default;
-        });
-        ServerManagerRegistry registry(ServerManager::sharedInstance());
-        auto appController = loadMainInterface(
-            std::make_unique<SnoopEngine>(std::make_shared<Quake3TestSnoop>()), registry);
-        MainController* controller = appController->mainController();
+        Program program;
+        const QStringList& alerts = program.alerts;
+        MainController* controller = program.controller();
         auto* resumeButton = controller->window()->findChild<PictureButton*>("resumeButton");
-        appController->applicationDidFinishLaunching();
+        program.app->applicationDidFinishLaunching();
 
         // One clear alert, then the window offers to resume.
         QTRY_COMPARE_WITH_TIMEOUT(alerts.size(), 1, 3000);
@@ -153,7 +159,6 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(listedAddresses(*controller->tableModel()), QSet<QString>(servers.begin(), servers.end()), 3000);
         QVERIFY(resumeButton->isTransparent());
         QCOMPARE(alerts.size(), 1);
-        AlertPanel::setHandler({});
     }
 };
 
