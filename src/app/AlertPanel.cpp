@@ -25,7 +25,8 @@ QString shortenedForDisplay(const QString& message, bool* cut)
     QString shown = message;
     *cut = false;
     if (shown.size() > MaximumShownCharacters) {
-        shown.truncate(MaximumShownCharacters);
+        // Never half a character.
+        shown.truncate(shown[MaximumShownCharacters].isLowSurrogate() ? MaximumShownCharacters - 1 : MaximumShownCharacters);
         *cut = true;
     }
     qsizetype lines = 0;
