@@ -2,8 +2,10 @@
 
 #include "app/AlertPanel.h"
 #include "app/DiscoveryEngine.h"
+#include "app/Preferences.h"
 #include "app/ServerRegistry.h"
 #include "platform/Exception.h"
+#include "platform/UserDefaults.h"
 
 #include <QStringList>
 
@@ -139,4 +141,13 @@ inline ServerRecord makeServer(std::uint32_t ip, std::uint16_t port, const std::
     server.info = { { "hostname", name }, { "mapname", map }, { "clients", std::to_string(clients) },
         { "sv_maxclients", std::to_string(maxClients) }, { "protocol", "48" } };
     return server;
+}
+
+// Every test starts from empty settings, no folders searched for the game, and no
+// background picture kept from the test before.
+inline void startWithFreshPreferences()
+{
+    UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
+    Preferences::overrideSearchDirectories(QStringList());
+    Preferences::resetBackground();
 }

@@ -87,12 +87,7 @@ QStringList linesOf(const QString& path)
 class MainControllerTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
-        Preferences::overrideSearchDirectories(QStringList());
-        Preferences::resetBackground();
-    }
+    void init() { startWithFreshPreferences(); }
 
     void layoutPutsEveryViewInsideTheFrame()
     {

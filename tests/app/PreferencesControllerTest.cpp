@@ -1,3 +1,5 @@
+#include "AppTestSupport.h"
+
 #include "app/Preferences.h"
 #include "app/PreferencesController.h"
 #include "platform/UserDefaults.h"
@@ -43,12 +45,7 @@ struct Fixture {
 class PreferencesControllerTest : public QObject {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
-        Preferences::overrideSearchDirectories(QStringList());
-        Preferences::resetBackground();
-    }
+    void init() { startWithFreshPreferences(); }
 
     void anEmptyStoreShowsTheDefaults()
     {
