@@ -15,9 +15,7 @@ server=/usr/games/openarena-server
 source "$here/../tests/netns/netlan.sh"
 source "$here/../tests/netns/gameserver.sh"
 netlan_require
-for tool in "$server" quakestat jq; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
-done
+netlan_require_tools "$server" quakestat jq
 
 readonly SearchHost=6 ResponderHost=5
 readonly SyntheticAddresses=125 # x 4 ports = 500 servers

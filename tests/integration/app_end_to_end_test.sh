@@ -12,9 +12,7 @@ server=/usr/games/openarena-server
 source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
 netlan_require
-for tool in "$server" quakestat; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
-done
+netlan_require_tools "$server" quakestat
 
 # host1, host2: two servers each; host3: the program.
 netlan_create 3 || exit 1

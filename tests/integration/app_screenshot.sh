@@ -10,9 +10,7 @@ server=/usr/games/openarena-server
 source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
 netlan_require
-for tool in "$server" quakestat Xvfb openbox xprop import; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
-done
+netlan_require_tools "$server" quakestat Xvfb openbox xprop import
 
 netlan_create 3 || exit 1
 work=$(mktemp -d)

@@ -12,9 +12,7 @@ source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/expect.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
 netlan_require
-for tool in "$server" quakestat jq; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
-done
+netlan_require_tools "$server" quakestat jq
 
 # host1, host2: servers; host3: the scanner (and a server of its own); host4: noise.
 netlan_create 4 || exit 1

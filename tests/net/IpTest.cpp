@@ -1,4 +1,5 @@
 #include "FakeResolver.h"
+#include "RaisedReason.h"
 
 #include "net/Ip.h"
 #include "platform/Exception.h"
@@ -12,16 +13,6 @@
 namespace {
 
 constexpr std::uint32_t Loopback = 0x7F000001;
-
-std::string raisedReason(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& exception) {
-        return exception.reason();
-    }
-    return "(nothing raised)";
-}
 
 struct LogCapture {
     std::vector<std::string> lines;

@@ -1,3 +1,5 @@
+#include "RaisedReason.h"
+
 #include "net/Ip.h"
 #include "net/PollDescriptor.h"
 #include "net/VELSocket.h"
@@ -25,16 +27,6 @@ using std::chrono::milliseconds;
 const Ip LoopbackIp(0x7F000001);
 // TEST-NET-1: no interface of this machine holds it, so binding to it fails.
 const Ip ForeignIp(0xC0000201);
-
-std::string raisedReason(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& exception) {
-        return exception.reason();
-    }
-    return "(nothing raised)";
-}
 
 // A UDP socket bound to a free loopback port.
 VELUDPSocket boundSocket()

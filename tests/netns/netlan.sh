@@ -47,6 +47,14 @@ netlan_require() {
     fi
 }
 
+# netlan_require_tools TOOL...: skips the run (status 77) unless every tool is installed.
+netlan_require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
+    done
+}
+
 netlan_ns() { echo "${NETLAN_RUN}-h$1"; }
 netlan_addr() { echo "${NETLAN_PREFIX}.$((10 + $1))"; }
 

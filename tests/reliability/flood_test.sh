@@ -17,9 +17,7 @@ source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/expect.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
 netlan_require
-for tool in "$server" quakestat jq; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (make deps)" >&2; exit 77; }
-done
+netlan_require_tools "$server" quakestat jq
 
 # host1, host2: servers; host3: flood_watch; host4: harkener-scan; host5, host6: flood;
 # host7: the program.
