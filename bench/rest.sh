@@ -2,11 +2,13 @@
 # The program at rest: harkener on a private namespace LAN with 8 real OpenArena servers,
 # 60 s at speed 0 and 60 s at speed 2, on a virtual X display (Xvfb) of its own, or the
 # offscreen platform without Xvfb. Prints one line per speed:
-#   REST speed first_paint_ms cpu_percent_at_rest cpu_ms_total peak_rss_kb
+#   REST speed first_paint_ms cpu_percent_at_rest cpu_ms_total peak_rss_kb min_percent max_percent
 # and one line per extra start-up of harkener and of a plain Qt window (bench_qt_floor):
 #   START first_paint_ms
 #   FLOOR first_paint_ms
-# CPU at rest is measured from /proc over the 60 s after the first 5 s.
+# CPU at rest is measured over the SECONDS after the first 5 s, in three windows: this
+# machine's neighbours add CPU time now and then, never take it away, so the median
+# window is the figure and the other two are shown beside it.
 # Usage: rest.sh BUILD_DIR SECONDS STARTS OUTPUT_FILE
 set -u
 build=$1
@@ -44,6 +46,17 @@ echo "platform $platform" >>"$output"
 # cpu_ticks PID: user + system time of the process in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 ticks_per_second=$(getconf CLK_TCK)
+# cpu_us PID: CPU time of all the process's threads in microseconds: the scheduler's own
+# sums where the kernel shows them (a window of a few seconds is then measured finer
+# than in clock ticks), else the clock ticks.
+cpu_us() {
+    if [[ -r /proc/$1/sched ]]; then
+        awk '/^se.sum_exec_runtime/ { ms += $3 } END { printf "%.0f", ms * 1000 }' /proc/"$1"/task/*/sched
+    else
+        echo $(($(cpu_ticks "$1") * 1000000 / ticks_per_second))
+    fi
+}
+readonly Windows=3
 
 # launch SPEED TAG [PROGRAM]: starts harkener (or the program) with its own settings;
 # pid in NETLAN_PID.
@@ -78,13 +91,18 @@ for speed in 0 2; do
     netlan_wait_for_file "$work/paint-rest$speed" 20 || { echo "rest: no window painted at speed $speed" >&2; exit 1; }
     pid=$(program_pid) || { echo "rest: harkener is not running" >&2; exit 1; }
     sleep "$SettleSeconds"
-    before=$(cpu_ticks "$pid")
-    sleep "$seconds"
-    after=$(cpu_ticks "$pid")
+    window=$(awk -v s="$seconds" -v n=$Windows 'BEGIN { print s / n }')
+    percents=()
+    for ((w = 0; w < Windows; w++)); do
+        before=$(cpu_us "$pid")
+        sleep "$window"
+        after=$(cpu_us "$pid")
+        percents+=("$(awk -v t=$((after - before)) -v s="$window" 'BEGIN { printf "%.3f", t / s / 1e4 }')")
+    done
+    read -r low median high < <(printf '%s\n' "${percents[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)], v[NR] }')
     rss=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
-    percent=$(awk -v t=$((after - before)) -v hz="$ticks_per_second" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * t / hz / s }')
-    total=$(awk -v t="$after" -v hz="$ticks_per_second" 'BEGIN { printf "%.0f", 1000 * t / hz }')
-    echo "REST $speed $(cat "$work/paint-rest$speed") $percent $total $rss" | tee -a "$output"
+    total=$(awk -v t="$(cpu_ticks "$pid")" -v hz="$ticks_per_second" 'BEGIN { printf "%.0f", 1000 * t / hz }')
+    echo "REST $speed $(cat "$work/paint-rest$speed") $median $total $rss $low $high" | tee -a "$output"
     stop "$spawned"
 done
 # Alternately, so that both see the same load.

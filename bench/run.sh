@@ -114,13 +114,14 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         echo "Not run (status $rest_status: root and \`ip netns\` are needed)."
     else
         echo "harkener itself on a namespace LAN with 8 OpenArena servers, window open, platform"
-        echo "\`$(awk '/^platform/ { print $2 }' "$work/rest.txt")\` (a virtual X server of its own). CPU from \`/proc/PID/stat\` over $RestSeconds s after"
-        echo "the first 5 s; peak RSS is VmHWM; first paint is from exec to the end of the first paint of a"
+        echo "\`$(awk '/^platform/ { print $2 }' "$work/rest.txt")\` (a virtual X server of its own). CPU of all its threads (the scheduler's sums in"
+        echo "\`/proc/PID/task/*/sched\`) over $RestSeconds s after the first 5 s, in three windows: other machines' load only"
+        echo "adds CPU time here, so the median window is the figure, the lowest and highest beside it; peak RSS is VmHWM; first paint is from exec to the end of the first paint of a"
         echo "window (a generic Qt plugin watches the unmodified program), over the two rest runs and $ExtraStarts more starts."
         echo
-        echo "| Speed | CPU % of one core at rest | CPU ms in all (start-up included) | Peak RSS MiB | First paint ms |"
+        echo "| Speed | CPU % of one core at rest (median window; lowest / highest) | CPU ms in all (start-up included) | Peak RSS MiB | First paint ms |"
         echo "|---|---|---|---|---|"
-        awk '/^REST/ { printf "| %s | %s | %s | %.1f | %s |\n", $2, $4, $5, $6 / 1024, $3 }' "$work/rest.txt"
+        awk '/^REST/ { printf "| %s | %s (%s / %s) | %s | %.1f | %s |\n", $2, $4, $7, $8, $5, $6 / 1024, $3 }' "$work/rest.txt"
         read -r pmin pmed pmax < <(awk '/^REST/ { print $3 } /^START/ { print $2 }' "$work/rest.txt" | sort -g | median_line)
         cpu0=$(awk '/^REST 0/ { print $4 }' "$work/rest.txt")
         cpu2=$(awk '/^REST 2/ { print $4 }' "$work/rest.txt")
