@@ -1,27 +1,28 @@
 #include "platform/ExceptionFunnel.h"
 #include "platform/Exception.h"
+#include "platform/Guarded.h"
 #include "platform/Log.h"
 
-#include <mutex>
-
 namespace {
-std::mutex s_sinkMutex;
-ExceptionSink s_sink;
+
+// Never destroyed: threads the program never stops may still post while static objects
+// are destroyed at exit.
+Guarded<ExceptionSink>& installedSink()
+{
+    static auto* sink = new Guarded<ExceptionSink>;
+    return *sink;
+}
+
 }
 
 void setExceptionSink(ExceptionSink sink)
 {
-    std::lock_guard lock(s_sinkMutex);
-    s_sink = std::move(sink);
+    installedSink().withLocked([&](ExceptionSink& current) { current = std::move(sink); });
 }
 
 void postExceptionToApplication(const Exception& exception)
 {
-    ExceptionSink sink;
-    {
-        std::lock_guard lock(s_sinkMutex);
-        sink = s_sink;
-    }
+    ExceptionSink sink = installedSink().withLocked([](const ExceptionSink& current) { return current; });
     if (sink)
         sink(exception);
     else

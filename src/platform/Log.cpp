@@ -1,17 +1,22 @@
 #include "platform/Log.h"
 #include "platform/Format.h"
+#include "platform/Guarded.h"
 
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <unistd.h>
 
 namespace {
 
-std::mutex s_sinkMutex;
-LogSink s_sink;
+// Never destroyed: threads the program never stops (the engine, the name worker) may
+// still log while static objects are destroyed at exit.
+Guarded<LogSink>& installedSink()
+{
+    static auto* sink = new Guarded<LogSink>;
+    return *sink;
+}
 
 std::string timeStamp()
 {
@@ -28,10 +33,9 @@ std::string timeStamp()
 
 }
 
-void setLogSink(LogSink sink)
+void setLogSink(LogSink newSink)
 {
-    std::lock_guard lock(s_sinkMutex);
-    s_sink = std::move(sink);
+    installedSink().withLocked([&](LogSink& current) { current = std::move(newSink); });
 }
 
 void logMessage(const char* format, ...)
@@ -41,12 +45,13 @@ void logMessage(const char* format, ...)
     std::string message = stringWithFormatV(format, arguments);
     va_end(arguments);
 
-    std::lock_guard lock(s_sinkMutex);
-    if (s_sink) {
-        s_sink(message);
-        return;
-    }
-    std::string line = stringWithFormat("%s %s[%d] %s\n", timeStamp().c_str(),
-        program_invocation_short_name, static_cast<int>(getpid()), message.c_str());
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    installedSink().withLocked([&](const LogSink& current) {
+        if (current) {
+            current(message);
+            return;
+        }
+        std::string line = stringWithFormat("%s %s[%d] %s\n", timeStamp().c_str(),
+            program_invocation_short_name, static_cast<int>(getpid()), message.c_str());
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    });
 }

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <string>
+
 TEST(Exception, RaiseFormatsTheReasonAsGeneric)
 {
     try {
@@ -46,4 +50,46 @@ TEST(ExceptionFunnel, LogsUntilASinkIsInstalledThenHandsOver)
     postExceptionToApplication(Exception(Exception::FatalException, "gone"));
     setExceptionSink({});
     EXPECT_EQ(reasons, std::vector<std::string> { "gone" });
+}
+
+// Threads the program never stops may log or post while static objects are destroyed at
+// exit: the installed sinks must still be there. This handler is registered before any
+// other static object of the program is made, so it runs after all of them are
+// destroyed; the sinks below hold their text on the heap, so a destroyed one is a use
+// after free (reported by the address sanitizer) or a sink that is gone (exit code 5).
+namespace {
+
+std::atomic<bool> s_useSinksAtExit { false };
+
+struct ExitHandlerFirst {
+    ExitHandlerFirst()
+    {
+        std::atexit(+[] {
+            if (!s_useSinksAtExit)
+                return;
+            logMessage("bye");
+            postExceptionToApplication(Exception("Odd", "late"));
+            std::_Exit(5);
+        });
+    }
+};
+__attribute__((init_priority(101))) ExitHandlerFirst s_exitHandlerFirst;
+
+}
+
+TEST(SinksAtExit, OutliveTheProgramsStaticObjects)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string prefix(200, 'x');
+            static std::atomic<bool> logged { false };
+            setLogSink([prefix](const std::string& line) { logged = prefix.size() == 200 && line == "bye"; });
+            setExceptionSink([prefix](const Exception& exception) {
+                std::_Exit(logged && prefix.size() == 200 && exception.reason() == "late" ? 0 : 4);
+            });
+            s_useSinksAtExit = true;
+            std::exit(1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
