@@ -6,6 +6,8 @@
 # and one line per extra start-up of harkener and of a plain Qt window (bench_qt_floor):
 #   START first_paint_ms
 #   FLOOR first_paint_ms
+# and one line for a plain Qt window that repaints a strip at the pole's speed-0 pace:
+#   POLEFLOOR step_ms cpu_percent_at_rest min_percent max_percent
 # CPU at rest is measured over the SECONDS after the first 5 s, in three windows: this
 # machine's neighbours add CPU time now and then, never take it away, so the median
 # window is the figure and the other two are shown beside it.
@@ -22,7 +24,7 @@ source "$here/../tests/netns/gameserver.sh"
 netlan_require
 command -v "$server" >/dev/null || { echo "SKIP: $server is not installed (make deps)" >&2; exit 77; }
 
-readonly AppHost=5 SettleSeconds=5
+readonly AppHost=5 SettleSeconds=5 PoleStepMs=165
 netlan_create 5 || exit 1
 work=$(mktemp -d)
 trap 'netlan_destroy; rm -rf "$work"' EXIT
@@ -58,8 +60,8 @@ cpu_us() {
 }
 readonly Windows=3
 
-# launch SPEED TAG [PROGRAM]: starts harkener (or the program) with its own settings;
-# pid in NETLAN_PID.
+# launch SPEED TAG [PROGRAM [ARGUMENTS...]]: starts harkener (or the program) with its own
+# settings; pid in NETLAN_PID.
 launch() {
     local home="$work/app-$2"
     mkdir -p "$home/config/Harkener"
@@ -68,7 +70,7 @@ launch() {
     netlan_spawn $AppHost env HOME="$home" XDG_CONFIG_HOME="$home/config" DISPLAY="$display" QT_QPA_PLATFORM=$platform \
         QT_PLUGIN_PATH="$build/bench/plugins" QT_QPA_GENERIC_PLUGINS=benchfirstpaint \
         BENCH_FIRST_PAINT_FILE="$work/paint-$2" BENCH_START_NS="$(date +%s%N)" \
-        "${3:-$build/src/app/harkener}" >"$home/log" 2>&1
+        "${3:-$build/src/app/harkener}" "${@:4}" >"$home/log" 2>&1
 }
 
 # program_pid [NAME]: the pid of harkener (or the named program) itself on the
@@ -83,6 +85,20 @@ program_pid() {
 
 stop() { kill -TERM "$(program_pid "${2:-harkener}")" 2>/dev/null; wait "$1" 2>/dev/null; }
 
+# rest_cpu PID: "median lowest highest" percent of one core the process used over the
+# measured seconds, in the windows.
+rest_cpu() {
+    local window percents=() before after w
+    window=$(awk -v s="$seconds" -v n=$Windows 'BEGIN { print s / n }')
+    for ((w = 0; w < Windows; w++)); do
+        before=$(cpu_us "$1")
+        sleep "$window"
+        after=$(cpu_us "$1")
+        percents+=("$(awk -v t=$((after - before)) -v s="$window" 'BEGIN { printf "%.3f", t / s / 1e4 }')")
+    done
+    printf '%s\n' "${percents[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
+}
+
 # Servers take a few seconds to load their map; the program finds them whenever they come.
 sleep "$SettleSeconds"
 for speed in 0 2; do
@@ -91,20 +107,21 @@ for speed in 0 2; do
     netlan_wait_for_file "$work/paint-rest$speed" 20 || { echo "rest: no window painted at speed $speed" >&2; exit 1; }
     pid=$(program_pid) || { echo "rest: harkener is not running" >&2; exit 1; }
     sleep "$SettleSeconds"
-    window=$(awk -v s="$seconds" -v n=$Windows 'BEGIN { print s / n }')
-    percents=()
-    for ((w = 0; w < Windows; w++)); do
-        before=$(cpu_us "$pid")
-        sleep "$window"
-        after=$(cpu_us "$pid")
-        percents+=("$(awk -v t=$((after - before)) -v s="$window" 'BEGIN { printf "%.3f", t / s / 1e4 }')")
-    done
-    read -r low median high < <(printf '%s\n' "${percents[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[1], v[int((NR + 1) / 2)], v[NR] }')
+    read -r median low high < <(rest_cpu "$pid")
     rss=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
     total=$(awk -v t="$(cpu_ticks "$pid")" -v hz="$ticks_per_second" 'BEGIN { printf "%.0f", 1000 * t / hz }')
     echo "REST $speed $(cat "$work/paint-rest$speed") $median $total $rss $low $high" | tee -a "$output"
     stop "$spawned"
 done
+# The floor of the speed-0 animation: a plain Qt window repainting a strip the pole's size
+# at the pole's speed-0 pace (0.165 s), measured as harkener was.
+launch 0 polefloor "$build/bench/bench_qt_floor" --step-ms $PoleStepMs
+spawned=$NETLAN_PID
+netlan_wait_for_file "$work/paint-polefloor" 20 || { echo "rest: no plain window painted" >&2; exit 1; }
+pid=$(program_pid bench_qt_floor) || { echo "rest: bench_qt_floor is not running" >&2; exit 1; }
+sleep "$SettleSeconds"
+echo "POLEFLOOR $PoleStepMs $(rest_cpu "$pid")" | tee -a "$output"
+stop "$spawned" bench_qt_floor
 # Alternately, so that both see the same load.
 for ((start = 1; start <= starts; start++)); do
     launch 0 "start$start"

@@ -130,6 +130,10 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         echo
         echo "A plain Qt window (\`bench_qt_floor\`, started alternately with harkener) is first painted after"
         echo "$fmed ms (median; min / max $fmin / $fmax): what loading Qt and reaching the display cost here."
+        read -r step pole_cpu pole_low pole_high < <(awk '/^POLEFLOOR/ { print $2, $3, $4, $5 }' "$work/rest.txt")
+        echo "The same plain window repainting one strip the size of the barber pole every $step ms (the pole's"
+        echo "pace at speed 0), with one colour and nothing else, uses $pole_cpu% of one core at rest (lowest / highest"
+        echo "$pole_low / $pole_high%), measured as harkener was: what showing that animation at all costs here."
         echo
         echo "| Target | Measured | Verdict |"
         echo "|---|---|---|"
