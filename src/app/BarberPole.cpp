@@ -1,4 +1,5 @@
 #include "app/BarberPole.h"
+#include "app/XcbFramePainter.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -16,6 +17,8 @@ BarberPole::BarberPole(QWidget* parent)
     connect(&m_timer, &QTimer::timeout, this, &BarberPole::step);
     setAnimationDelay(m_delaySeconds);
 }
+
+BarberPole::~BarberPole() = default;
 
 void BarberPole::startAnimation()
 {
@@ -84,8 +87,20 @@ void BarberPole::checkBackgroundLater()
 void BarberPole::step()
 {
     m_phase = (m_phase + 1) % (2 * StripeWidth);
+    if (showStepDirectly())
+        return;
     m_stepPaint = true;
     update();
+}
+
+bool BarberPole::showStepDirectly()
+{
+    // Only over a background taken from the window: the frame must be opaque.
+    if (!isVisible() || m_background.isNull())
+        return false;
+    if (!std::exchange(m_directPainterTried, true))
+        m_directPainter = XcbFramePainter::create(*this);
+    return m_directPainter && m_directPainter->show(*this, frame());
 }
 
 void BarberPole::paintEvent(QPaintEvent*)

@@ -5,6 +5,9 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
+
+class XcbFramePainter;
 
 // An indeterminate progress bar whose stripes walk one step per animation delay, so
 // the user sees the search running and how fast it goes. It steps only while it can be
@@ -14,6 +17,7 @@ class BarberPole : public QWidget {
     Q_OBJECT
 public:
     explicit BarberPole(QWidget* parent = nullptr);
+    ~BarberPole() override;
 
     void startAnimation();
     void stopAnimation();
@@ -55,9 +59,14 @@ private:
     const QImage& frame();
     QImage renderFrame(bool animating) const;
     QImage grabBackground();
+    // Puts a step's frame straight onto the window where the display allows it: a repaint
+    // through the window's backing store costs several times more, many times a second.
+    bool showStepDirectly();
 
     QTimer m_timer;
     QImage m_background;
+    std::unique_ptr<XcbFramePainter> m_directPainter;
+    bool m_directPainterTried = false;
     bool m_animating = false;
     // Shown on the screen: spontaneous hide and show events tell minimising and restoring.
     bool m_seen = false;
