@@ -6,7 +6,8 @@
 # and one line per extra start-up of harkener and of a plain Qt window (bench_qt_floor):
 #   START first_paint_ms
 #   FLOOR first_paint_ms
-# and one line for a plain Qt window that repaints a strip at the pole's speed-0 pace:
+# and one line per pace for a plain Qt window that repaints a strip as the pole steps at
+# speed 0 and at speed 2:
 #   POLEFLOOR step_ms cpu_percent_at_rest min_percent max_percent
 # CPU at rest is measured over the SECONDS after the first 5 s, in three windows: this
 # machine's neighbours add CPU time now and then, never take it away, so the median
@@ -24,7 +25,7 @@ source "$here/../tests/netns/gameserver.sh"
 netlan_require
 command -v "$server" >/dev/null || { echo "SKIP: $server is not installed (make deps)" >&2; exit 77; }
 
-readonly AppHost=5 SettleSeconds=5 PoleStepMs=165
+readonly AppHost=5 SettleSeconds=5 PoleStepsMs='165 33'
 netlan_create 5 || exit 1
 work=$(mktemp -d)
 trap 'netlan_destroy; rm -rf "$work"' EXIT
@@ -113,15 +114,17 @@ for speed in 0 2; do
     echo "REST $speed $(cat "$work/paint-rest$speed") $median $total $rss $low $high" | tee -a "$output"
     stop "$spawned"
 done
-# The floor of the speed-0 animation: a plain Qt window repainting a strip the pole's size
-# at the pole's speed-0 pace (0.165 s), measured as harkener was.
-launch 0 polefloor "$build/bench/bench_qt_floor" --step-ms $PoleStepMs
-spawned=$NETLAN_PID
-netlan_wait_for_file "$work/paint-polefloor" 20 || { echo "rest: no plain window painted" >&2; exit 1; }
-pid=$(program_pid bench_qt_floor) || { echo "rest: bench_qt_floor is not running" >&2; exit 1; }
-sleep "$SettleSeconds"
-echo "POLEFLOOR $PoleStepMs $(rest_cpu "$pid")" | tee -a "$output"
-stop "$spawned" bench_qt_floor
+# The floor of the pole's animation: a plain Qt window repainting a strip the pole's size
+# at the pole's pace at speed 0 and at speed 2, measured as harkener was.
+for step_ms in $PoleStepsMs; do
+    launch 0 "polefloor$step_ms" "$build/bench/bench_qt_floor" --step-ms "$step_ms"
+    spawned=$NETLAN_PID
+    netlan_wait_for_file "$work/paint-polefloor$step_ms" 20 || { echo "rest: no plain window painted" >&2; exit 1; }
+    pid=$(program_pid bench_qt_floor) || { echo "rest: bench_qt_floor is not running" >&2; exit 1; }
+    sleep "$SettleSeconds"
+    echo "POLEFLOOR $step_ms $(rest_cpu "$pid")" | tee -a "$output"
+    stop "$spawned" bench_qt_floor
+done
 # Alternately, so that both see the same load.
 for ((start = 1; start <= starts; start++)); do
     launch 0 "start$start"

@@ -130,10 +130,14 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         echo
         echo "A plain Qt window (\`bench_qt_floor\`, started alternately with harkener) is first painted after"
         echo "$fmed ms (median; min / max $fmin / $fmax): what loading Qt and reaching the display cost here."
-        read -r step pole_cpu pole_low pole_high < <(awk '/^POLEFLOOR/ { print $2, $3, $4, $5 }' "$work/rest.txt")
-        echo "The same plain window repainting one strip the size of the barber pole every $step ms (the pole's"
-        echo "pace at speed 0), with one colour and nothing else, uses $pole_cpu% of one core at rest (lowest / highest"
-        echo "$pole_low / $pole_high%), measured as harkener was: what showing that animation at all costs here."
+        echo
+        echo "The same plain window repainting, through Qt, one strip the size of the barber pole at the pole's"
+        echo "pace, with one colour and nothing else (measured as harkener was): what showing that animation the"
+        echo "usual way costs here, where harkener's pole copies ready frames on the X server instead."
+        echo
+        echo "| Pace | CPU % of one core (median window; lowest / highest) |"
+        echo "|---|---|"
+        awk '/^POLEFLOOR/ { printf "| every %s ms (speed %s) | %s (%s / %s) |\n", $2, $2 == 165 ? 0 : 2, $3, $4, $5 }' "$work/rest.txt"
         echo
         echo "| Target | Measured | Verdict |"
         echo "|---|---|---|"
