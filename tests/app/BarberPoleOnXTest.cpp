@@ -24,6 +24,29 @@ protected:
     }
 };
 
+// A window with the pole on it, stepping, shown on the X server.
+struct SteppingPole {
+    QWidget window;
+    BarberPole* pole = new BarberPole(&window);
+
+    SteppingPole()
+    {
+        window.setAutoFillBackground(true);
+        window.setPalette(QPalette(QColor(90, 20, 10)));
+        window.resize(120, 40);
+        pole->setGeometry(20, 15, 74, 10);
+        pole->startAnimation();
+        window.show();
+    }
+    bool shown()
+    {
+        if (!QTest::qWaitForWindowExposed(&window))
+            return false;
+        QTest::qWait(50); // the pole takes the window's picture once it is shown
+        return true;
+    }
+};
+
 }
 
 class BarberPoleOnXTest : public QObject {
@@ -36,17 +59,9 @@ private slots:
 
     void aStepShowsItsFrameWithoutARepaint()
     {
-        QWidget window;
-        window.setAutoFillBackground(true);
-        window.setPalette(QPalette(QColor(90, 20, 10)));
-        window.resize(120, 40);
-        auto* pole = new BarberPole(&window);
-        pole->setGeometry(20, 15, 74, 10);
-        pole->startAnimation();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50); // the pole takes the window's picture once it is shown
-
+        SteppingPole fixture;
+        QVERIFY(fixture.shown());
+        BarberPole* pole = fixture.pole;
         QImage previous = onScreen(*pole);
         for (int step = 0; step < 4; ++step) {
             PaintCounter counter;
@@ -64,19 +79,14 @@ private slots:
 
     void aRepaintAfterDirectStepsShowsTheCurrentFrame()
     {
-        QWidget window;
-        window.resize(120, 40);
-        auto* pole = new BarberPole(&window);
-        pole->setGeometry(20, 15, 74, 10);
-        pole->startAnimation();
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTest::qWait(50);
+        SteppingPole fixture;
+        QVERIFY(fixture.shown());
+        BarberPole* pole = fixture.pole;
         for (int step = 0; step < 3; ++step)
             pole->step();
         // The backing store still holds the first frame; a repaint of the window must
         // not bring it back.
-        window.repaint();
+        fixture.window.repaint();
         QCoreApplication::processEvents();
         QCOMPARE(onScreen(*pole), painted(*pole));
     }
