@@ -66,6 +66,10 @@ XcbFramePainter::XcbFramePainter(xcb_connection_t* connection, uint32_t root)
 
 XcbFramePainter::~XcbFramePainter()
 {
+    // A widget that outlives the application: its connection, and what the server kept
+    // for it, are gone already.
+    if (displayConnection() != m_connection)
+        return;
     for (const Uploaded& uploaded : m_uploaded)
         xcb_free_pixmap(m_connection, uploaded.pixmap);
     xcb_free_gc(m_connection, m_context);
