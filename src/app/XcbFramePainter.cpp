@@ -58,6 +58,7 @@ XcbFramePainter::XcbFramePainter(xcb_connection_t* connection, uint32_t root)
     : m_connection(connection)
     , m_root(root)
     , m_context(xcb_generate_id(connection))
+    , m_maximumRequestBytes(uint64_t(xcb_get_maximum_request_length(connection)) * 4)
 {
     // No exposure events for copies: the program would wake up for each one.
     const uint32_t noExposures = 0;
@@ -78,8 +79,7 @@ XcbFramePainter::~XcbFramePainter()
 
 bool XcbFramePainter::show(const QWidget& widget, const QImage& frame)
 {
-    const uint64_t requestBytes = uint64_t(xcb_get_maximum_request_length(m_connection)) * 4;
-    if (frame.isNull() || uint64_t(frame.sizeInBytes()) + 64 > requestBytes)
+    if (frame.isNull() || uint64_t(frame.sizeInBytes()) + 64 > m_maximumRequestBytes)
         return false;
     const uint32_t pixmap = pixmapFor(frame);
     const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0)) * widget.devicePixelRatioF();

@@ -44,5 +44,7 @@ private:
     xcb_connection_t* m_connection;
     uint32_t m_root;
     uint32_t m_context;
+    // A frame is sent in one request.
+    uint64_t m_maximumRequestBytes;
     std::vector<Uploaded> m_uploaded;
 };
