@@ -30,6 +30,7 @@ answers() { netlan_exec 3 quakestat -q3s "$(netlan_addr "$1"):$2" -raw , | grep 
 on_display() { netlan_exec 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$@"; }
 main_window() { on_display xprop -root _NET_CLIENT_LIST | grep -o "0x[0-9a-f]*" | head -1; }
 has_main_window() { [[ -n $(main_window) ]]; }
+wm_running() { on_display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
 start_server 1 27960 "^1Frag^7Fest ^3LAN" oa_dm1 16
 start_server 1 27962 "Rocket Arena ^4(CTF)" oa_ctf2 12
@@ -42,6 +43,8 @@ done
 netlan_spawn 3 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp
 until_true 10 test -e "/tmp/.X11-unix/X${display#:}"
 netlan_spawn 3 env DISPLAY="$display" HOME="$work" openbox
+# A window mapped before the window manager runs may stay unmanaged and unlisted.
+until_true 10 wm_running
 netlan_spawn 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$program"
 until_true 10 has_main_window
 # The table is filled at the tick after the first answers: two ticks are plenty.
