@@ -166,8 +166,18 @@ netlan_destroy() {
         wait "$pid" 2>/dev/null
     done
     NETLAN_PIDS=()
+    # Whatever still runs inside was started through this LAN: asked to end first, so
+    # that an X server removes its socket and lock, then killed after 2 s.
+    local deadline=$((SECONDS + 2)) left
     for ns in "${NETLAN_NAMESPACES[@]}"; do
-        # Whatever still runs inside was started through this LAN.
+        for pid in $(ip netns pids "$ns" 2>/dev/null); do
+            kill -TERM "$pid" 2>/dev/null
+        done
+    done
+    for ns in "${NETLAN_NAMESPACES[@]}"; do
+        while left=$(ip netns pids "$ns" 2>/dev/null) && [[ -n $left ]] && ((SECONDS < deadline)); do
+            sleep 0.05
+        done
         for pid in $(ip netns pids "$ns" 2>/dev/null); do
             kill -KILL "$pid" 2>/dev/null
         done
