@@ -100,14 +100,20 @@ rest_cpu() {
     printf '%s\n' "${percents[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[1], v[NR] }'
 }
 
+# settled_pid TAG [NAME]: once the program launched as TAG has painted its first window and
+# settled, the pid of harkener (or the named program).
+settled_pid() {
+    netlan_wait_for_file "$work/paint-$1" 20 || { echo "rest: no window painted ($1)" >&2; return 1; }
+    program_pid "${2:-harkener}" || { echo "rest: ${2:-harkener} is not running" >&2; return 1; }
+    sleep "$SettleSeconds"
+}
+
 # Servers take a few seconds to load their map; the program finds them whenever they come.
 sleep "$SettleSeconds"
 for speed in 0 2; do
     launch "$speed" "rest$speed"
     spawned=$NETLAN_PID
-    netlan_wait_for_file "$work/paint-rest$speed" 20 || { echo "rest: no window painted at speed $speed" >&2; exit 1; }
-    pid=$(program_pid) || { echo "rest: harkener is not running" >&2; exit 1; }
-    sleep "$SettleSeconds"
+    pid=$(settled_pid "rest$speed") || exit 1
     read -r median low high < <(rest_cpu "$pid")
     rss=$(awk '/^VmHWM/ { print $2 }' "/proc/$pid/status")
     total=$(awk -v t="$(cpu_ticks "$pid")" -v hz="$ticks_per_second" 'BEGIN { printf "%.0f", 1000 * t / hz }')
@@ -119,9 +125,7 @@ done
 for step_ms in $PoleStepsMs; do
     launch 0 "polefloor$step_ms" "$build/bench/bench_qt_floor" --step-ms "$step_ms"
     spawned=$NETLAN_PID
-    netlan_wait_for_file "$work/paint-polefloor$step_ms" 20 || { echo "rest: no plain window painted" >&2; exit 1; }
-    pid=$(program_pid bench_qt_floor) || { echo "rest: bench_qt_floor is not running" >&2; exit 1; }
-    sleep "$SettleSeconds"
+    pid=$(settled_pid "polefloor$step_ms" bench_qt_floor) || exit 1
     echo "POLEFLOOR $step_ms $(rest_cpu "$pid")" | tee -a "$output"
     stop "$spawned" bench_qt_floor
 done

@@ -33,9 +33,9 @@ std::string timeStamp()
 
 }
 
-void setLogSink(LogSink newSink)
+void setLogSink(LogSink sink)
 {
-    installedSink().withLocked([&](LogSink& current) { current = std::move(newSink); });
+    installedSink().withLocked([&](LogSink& current) { current = std::move(sink); });
 }
 
 void logMessage(const char* format, ...)
