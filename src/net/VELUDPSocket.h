@@ -7,7 +7,8 @@
 class VELUDPSocket : public VELSocket {
 public:
     // A datagram longer than this is cut to its first ReceiveBufferSize bytes.
-    static constexpr std::size_t ReceiveBufferSize = 4160;
+    // A server's status answer with its player list stays under 16 KB.
+    static constexpr std::size_t ReceiveBufferSize = 16384;
 
     void openSocket() override;
 

@@ -148,6 +148,11 @@ void Snoop::broadcast(const Data& data, std::uint16_t port)
         m_socket->broadcast(data, port);
 }
 
+void Snoop::sendTo(const Data& data, const Ip& address, std::uint16_t port)
+{
+    m_socket->send(data, address, port);
+}
+
 std::string Snoop::description() const
 {
     int status = 0;
@@ -220,8 +225,10 @@ bool Snoop::_poll(const Data& request, bool sendStuff)
     bool handled = false;
     // Highest port first.
     for (auto n = static_cast<std::int64_t>(nPorts()) - 1; n >= 0; --n) {
+        const auto port = static_cast<std::uint16_t>(startPort() + n);
         if (sendStuff)
-            broadcast(request, static_cast<std::uint16_t>(startPort() + n));
+            broadcast(request, port);
+        turnOfPort(port, sendStuff);
         // One poll timeout per port, however many datagrams arrive meanwhile: a steady
         // stream must neither stall the sweep on one port nor keep a stop request unseen.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pollSleepValue.load());
