@@ -86,9 +86,10 @@ void Quake3TestSnoop::handleServerCommand(const std::string&, const std::string&
         entry->_setObject(*ping, "Ping");
     // Bots and humans are only told apart by the player list when the info does not
     // count them; the question goes back as the reply to this answer.
-    if (m_asksEveryServerForStatus || !info->objectForKey("g_humanplayers")) {
+    const auto now = PingClock::Clock::now();
+    if ((m_asksEveryServerForStatus || !info->objectForKey("g_humanplayers")) && m_statusReplies.take(now)) {
         setReturnData(statusRequest());
-        m_pingClock.querySent(server, PingClock::Query::Status, PingClock::Clock::now());
+        m_pingClock.querySent(server, PingClock::Query::Status, now);
     }
     announce(std::move(entry));
 }

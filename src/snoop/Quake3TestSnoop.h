@@ -62,4 +62,6 @@ private:
     ServerQueries m_queries;
     std::atomic<bool> m_asksEveryServerForStatus { false };
     PingClock m_pingClock;
+    // Status questions sent in reply to info answers; far more than a LAN's servers.
+    RateBudget m_statusReplies { 256 };
 };

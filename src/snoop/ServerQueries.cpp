@@ -65,3 +65,15 @@ std::optional<std::int64_t> PingClock::answered(const ServerAddress& server, Que
         return std::nullopt;
     return milliseconds(broadcast->second.sent);
 }
+
+bool RateBudget::take(Clock::time_point now)
+{
+    if (now - m_secondStart >= std::chrono::seconds(1)) {
+        m_secondStart = now;
+        m_taken = 0;
+    }
+    if (m_taken >= m_perSecond)
+        return false;
+    ++m_taken;
+    return true;
+}

@@ -82,3 +82,22 @@ private:
     std::unordered_map<std::uint16_t, Broadcast> m_broadcasts;
     std::vector<Pending> m_queries;
 };
+
+// At most so many of something a second, counted over whole seconds: what keeps a flood
+// of forged answers from making the engine ask as many questions. Engine thread only.
+class RateBudget {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit RateBudget(std::uint32_t perSecond)
+        : m_perSecond(perSecond)
+    {
+    }
+
+    bool take(Clock::time_point now);
+
+private:
+    std::uint32_t m_perSecond;
+    std::uint32_t m_taken = 0;
+    Clock::time_point m_secondStart {};
+};

@@ -148,6 +148,17 @@ void Snoop::broadcast(const Data& data, std::uint16_t port)
         m_socket->broadcast(data, port);
 }
 
+// The sender may be forged or gone (no route, no neighbour answering): a reply that
+// cannot go out is that sender's loss, never the end of the search.
+void Snoop::replyTo(const Ip& sender, const Data& reply)
+{
+    try {
+        m_socket->reply(reply);
+    } catch (const Exception& exception) {
+        logMessage("Couldn't reply to %s: %s", sender.description().c_str(), exception.reason().c_str());
+    }
+}
+
 void Snoop::sendTo(const Data& data, const Ip& address, std::uint16_t port)
 {
     m_socket->send(data, address, port);
@@ -261,6 +272,6 @@ Snoop::Heard Snoop::listen(std::chrono::steady_clock::time_point until)
     if (sender == Ip::local() || sender.isBroadcastAddress())
         return Heard::Ignored;
     if (auto reply = handleAnswer(datagram, sender, m_socket->lastPort()); reply && !reply->empty())
-        m_socket->reply(*reply);
+        replyTo(sender, *reply);
     return Heard::Answer;
 }

@@ -101,6 +101,7 @@ private:
     bool _poll(const Data& request, bool sendStuff);
     enum class Heard { Nothing, Ignored, Answer };
     Heard listen(std::chrono::steady_clock::time_point until);
+    void replyTo(const Ip& sender, const Data& reply);
     void _setSnoopSpeed();
     void threadEnded();
 

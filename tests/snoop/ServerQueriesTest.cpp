@@ -60,4 +60,13 @@ TEST(ServerQueries, StatusRequestsAreTakenOnceEach)
     EXPECT_EQ(queries.addedServers(), std::vector { bravo });
 }
 
+TEST(RateBudget, GivesSoManyASecond)
+{
+    RateBudget budget(2);
+    EXPECT_TRUE(budget.take(start + 1s));
+    EXPECT_TRUE(budget.take(start + 1s + 10ms));
+    EXPECT_FALSE(budget.take(start + 1s + 999ms));
+    EXPECT_TRUE(budget.take(start + 2s));
+}
+
 }
