@@ -1,7 +1,8 @@
 #!/bin/bash
 # Real game servers on a private namespace LAN, found by harkener-scan on another host:
 # every server listed with address, port, name from the scanner's host table and the
-# info keys it sends; a server on the scanning host never listed; a noisy host does not
+# info keys it sends; a server on the scanning host listed under that host's LAN address;
+# a noisy host does not
 # disturb the search; a server stopped during a run dropped after the registry time-out.
 # Usage: engine_scan_test.sh PATH_TO_HARKENER_SCAN PATH_TO_SCAN_NOISE
 set -u
@@ -37,9 +38,8 @@ netlan_spawn 4 "$noise" "$(netlan_addr 3)" 27961
 scanner=$(netlan_addr 3)
 netlan_exec 3 "$scan" --json --seconds 3 >"$work/scan.json"
 expect "a search with servers ends with 0" "$?" 0
-expect "servers listed" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/scan.json")" \
-    "[\"$(netlan_addr 1):27960\",\"$(netlan_addr 2):27963\"]"
-expect "the scanning host's own server never listed" "$(jq --arg a "$scanner" '[.[] | select(.address == $a)] | length' "$work/scan.json")" 0
+expect "servers listed, the scanning host's own among them" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/scan.json")" \
+    "[\"$(netlan_addr 1):27960\",\"$(netlan_addr 2):27963\",\"$scanner:27962\"]"
 
 # check_server HOST PORT NAME MAP: the entry, and what the server tells quakestat
 # (name, map, player limit, players) agrees with it. OpenArena speaks protocol 71.
@@ -54,9 +54,11 @@ check_server() {
 }
 check_server 1 27960 "Alpha Arena" oa_dm1
 check_server 2 27963 "Bravo Base" oa_dm2
+check_server 3 27962 "Scanner Side" oa_dm3
 
 netlan_exec 3 "$scan" >"$work/table.txt"
-expect "the default search (one round of queries) finds both" "$(grep -c -E "^($(netlan_addr 1):27960|$(netlan_addr 2):27963) " "$work/table.txt")" 2
+expect "the default search (one round of queries) finds all three" \
+    "$(grep -c -E "^($(netlan_addr 1):27960|$(netlan_addr 2):27963|$scanner:27962) " "$work/table.txt")" 3
 
 # Server 2 stops 1.5 s into a 7 s search at top speed: gone after the 3 s time-out.
 netlan_spawn 3 "$scan" --json --seconds 7 --speed 2 >"$work/timeout.json"
@@ -64,10 +66,10 @@ searcher=$NETLAN_PID
 sleep 1.5
 for pid in $(ip netns pids "$(netlan_ns 2)"); do kill -TERM "$pid"; done
 wait "$searcher"
-expect "a stopped server is dropped, the other kept" "$(jq -c '[.[] | "\(.address):\(.port)"]' "$work/timeout.json")" \
-    "[\"$(netlan_addr 1):27960\"]"
+expect "a stopped server is dropped, the others kept" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/timeout.json")" \
+    "[\"$(netlan_addr 1):27960\",\"$scanner:27962\"]"
 
-for pid in $(ip netns pids "$(netlan_ns 1)"); do kill -TERM "$pid"; done
+for pid in $(ip netns pids "$(netlan_ns 1)") $(ip netns pids "$(netlan_ns 3)"); do kill -TERM "$pid"; done
 netlan_exec 3 "$scan" --seconds 1 >/dev/null
 expect "a search without servers ends with 1" "$?" 1
 
