@@ -113,23 +113,26 @@ std::unique_ptr<VELRawUDPBroadcastSocket> Snoop::makeRawSocket() const
 
 void Snoop::prepare()
 {
-    if (!m_rawSocket) {
-        auto rawSocket = makeRawSocket();
-        // Without the privilege for raw sockets every broadcast goes the plain way.
-        if (!rawSocket->open()) {
-            rawSocket->setPort(receivePort());
-            m_rawSocket = std::move(rawSocket);
-        }
-    }
     if (!m_socket) {
         auto socket = makeSocket();
         if (auto failure = socket->open())
             throw *failure;
-        socket->enableReusePort(true);
+        // Port 0 asks the kernel for a port of our own, which nobody shares.
+        if (receivePort() != 0)
+            socket->enableReusePort(true);
         socket->bindSocket(Ip::any(), receivePort());
         socket->setReceiveBufferSize(answerBurstBytes);
         filterSocket(*socket);
         m_socket = std::move(socket);
+    }
+    if (!m_rawSocket) {
+        auto rawSocket = makeRawSocket();
+        // Without the privilege for raw sockets every broadcast goes the plain way.
+        if (!rawSocket->open()) {
+            // Answers go to the source port: the one the plain socket listens on.
+            rawSocket->setPort(m_socket->boundPort());
+            m_rawSocket = std::move(rawSocket);
+        }
     }
     readInterfaces();
 }
@@ -233,6 +236,11 @@ void Snoop::runSweeps()
     if (!isValid())
         Exception::raise("Programmers mistake");
     m_request = serverRequest();
+    sweep(m_request);
+}
+
+void Snoop::sweep(const Data& request)
+{
     // The first sweep sends.
     m_sleepTimer = 0;
     bool firstSweep = true;
@@ -242,11 +250,11 @@ void Snoop::runSweeps()
             if (!firstSweep)
                 readInterfaces();
             firstSweep = false;
-            _poll(m_request, true);
+            _poll(request, true);
             m_sleepTimer = m_sleepValue.load();
             m_flipFlop = !m_flipFlop;
         } else {
-            _poll(m_request, false);
+            _poll(request, false);
             --m_sleepTimer;
         }
         ++m_sweepCount;
@@ -310,7 +318,7 @@ Snoop::Heard Snoop::handleWaiting()
 Snoop::Heard Snoop::dispatch(std::span<const std::uint8_t> bytes, Ip sender, std::uint16_t port)
 {
     const bool fromHere = m_interfaces->holds(sender);
-    if ((fromHere && port == receivePort()) || std::ranges::equal(bytes, m_request))
+    if ((fromHere && port == m_socket->boundPort()) || std::ranges::equal(bytes, m_request))
         return Heard::Ignored;
     if (fromHere)
         sender = m_local;

@@ -106,12 +106,21 @@ protected:
     // takes room in the receive buffer; the base class keeps everything.
     virtual void filterSocket(VELUDPSocket&) const { }
 
+    // The sweeps of one run, on the engine thread with the sockets open, until the run
+    // flag is cleared: one sending sweep, then the speed's listening-only sweeps. A
+    // subclass may search its own way (and may end the run by itself).
+    virtual void sweep(const Data& request);
+
+    enum class Heard { Nothing, Ignored, Answer };
+    // Waits for datagrams until the deadline and hands every one waiting then to the
+    // handler, unless it is one of the engine's own queries or came from a broadcast
+    // address. Engine thread.
+    Heard listen(std::chrono::steady_clock::time_point until);
+
 private:
     void _snoop();
     void runSweeps();
     bool _poll(const Data& request, bool sendStuff);
-    enum class Heard { Nothing, Ignored, Answer };
-    Heard listen(std::chrono::steady_clock::time_point until);
     Heard handleWaiting();
     Heard dispatch(std::span<const std::uint8_t> bytes, Ip sender, std::uint16_t port);
     bool isBroadcastSender(const Ip& sender);
