@@ -1,9 +1,8 @@
 #include "snoop/Quake3TestSnoop.h"
 #include "hosts/ServerInfo.h"
 #include "net/IpHostnameCache.h"
+#include "net/VELUDPSocket.h"
 #include "platform/NotificationCenter.h"
-#include "platform/Exception.h"
-#include "platform/Log.h"
 #include "snoop/InfoResponse.h"
 #include "snoop/StatusResponse.h"
 
@@ -31,6 +30,11 @@ Data Quake3TestSnoop::outOfBand(std::string_view text)
     std::string datagram(markerLength, '\xFF');
     datagram.append(text);
     return dataFromString(datagram);
+}
+
+void Quake3TestSnoop::filterSocket(VELUDPSocket& socket) const
+{
+    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
 }
 
 Data Quake3TestSnoop::serverRequest() const
@@ -132,12 +136,6 @@ void Quake3TestSnoop::turnOfPort(std::uint16_t port, bool broadcastNow)
 
 void Quake3TestSnoop::ask(const ServerAddress& server, PingClock::Query query)
 {
-    try {
-        sendTo(query == PingClock::Query::Info ? serverRequest() : statusRequest(), server.ip, server.port);
+    if (sendUnicast(query == PingClock::Query::Info ? serverRequest() : statusRequest(), server.ip, server.port))
         m_pingClock.querySent(server, query, PingClock::Clock::now());
-    } catch (const Exception& exception) {
-        // A server the user added may sit behind a route that is gone (a laptop off the
-        // network): that one stays silent, the search goes on.
-        logMessage("Couldn't ask %s: %s", server.description().c_str(), exception.reason().c_str());
-    }
 }

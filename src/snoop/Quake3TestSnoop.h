@@ -53,6 +53,9 @@ public:
 
 protected:
     void turnOfPort(std::uint16_t port, bool broadcastNow) override;
+    // Only datagrams with the out-of-band marker reach the engine: the kernel drops
+    // the rest of a flood before it fills the receive buffer.
+    void filterSocket(VELUDPSocket& socket) const override;
 
 private:
     void announce(std::shared_ptr<const HostInfo> entry);
