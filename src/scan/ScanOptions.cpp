@@ -38,6 +38,8 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h")
             options.help = true;
+        else if (argument == "--version")
+            options.version = true;
         else if (argument == "--json")
             options.json = true;
         else if (argument == "--verbose")
@@ -58,7 +60,7 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ScanOptions::usage()
 {
-    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help]\n"
+    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help] [--version]\n"
            "\n"
            "Searches the LAN for game servers the way Harkener does: broadcasts the\n"
            "query to UDP ports 27960-27963, listens on port 27961, and prints every\n"
@@ -72,6 +74,7 @@ std::string ScanOptions::usage()
            "               key of the server's info string (under \"info\")\n"
            "  --verbose    also print the engine's log (netmask, failures)\n"
            "  --help       print this text\n"
+           "  --version    print the version\n"
            "\n"
            "Exit status: 0 servers found, 1 none found, 2 error.\n";
 }

@@ -9,6 +9,8 @@
 #include "scan/ScanReport.h"
 #include "snoop/Quake3TestSnoop.h"
 
+#include <HarkenerVersion.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -83,6 +85,10 @@ int run(const std::vector<std::string>& arguments)
     ScanOptions options = ScanOptions::parse(arguments);
     if (options.help) {
         std::fputs(ScanOptions::usage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("harkener-scan %s\n", harkenerVersion);
         return 0;
     }
     // The developer's log would clutter the output of a command-line tool.
