@@ -14,6 +14,9 @@ set(CPACK_SET_DESTDIR OFF)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
+# Where gamers look. A finder of game servers is no game, so its programs go to /usr/bin
+# and not /usr/games; data/lintian-overrides says so to lintian, as Debian's own
+# server query tool (qstat) does.
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
@@ -21,9 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
 # The game it starts and the real servers it lists: worth suggesting, not needed.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "openarena")
-# The first line is the summary; the rest the long description, as dpkg shows it.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Harkener finds the Quake III Arena (Test) game servers of the local network
+# The long description; CPack puts the summary above it as the synopsis.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Harkener finds the Quake III Arena (Test) game servers of the local network
 and lists them in a skinned window with their names, maps and player counts.
 One click on Play starts the game connected to the server picked; the search
 pauses while the game runs.

@@ -25,7 +25,13 @@ appstreamcli validate --no-net "$unpacked/usr/share/metainfo/$id.metainfo.xml" >
 desktop-file-validate "$unpacked/usr/share/applications/$id.desktop" || fail "the desktop entry does not validate"
 "$unpacked/usr/bin/harkener-scan" --help >/dev/null || fail "the packed harkener-scan --help does not run"
 
-# Errors fail; warnings and notes are shown, for the record.
-lintian --fail-on error --info --display-info "$deb" || fail "lintian reports errors"
+# Errors fail; warnings and notes are shown, for the record. Lintian warns when run as
+# root, so root (CI) runs it as nobody.
+as_user=()
+if [[ $(id -u) == 0 ]]; then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp)
+    chmod a+r "$deb"
+fi
+"${as_user[@]}" lintian --fail-on error --info --display-info "$deb" || fail "lintian reports errors"
 [[ $failures -eq 0 ]] && echo "Package checked: $deb"
 exit $((failures > 0))
