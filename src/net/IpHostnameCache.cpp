@@ -59,6 +59,12 @@ void IpHostnameCache::stopThread()
         m_worker.join();
 }
 
+bool IpHostnameCache::waitUntilSettled(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    return m_settled.wait_for(lock, timeout, [this] { return m_work.empty() && !m_resolving; });
+}
+
 void IpHostnameCache::handleWork()
 {
     setCurrentThreadName("IpHostnameCache");
@@ -74,8 +80,14 @@ void IpHostnameCache::handleWork()
                 m_workWaiting = false;
                 work.swap(m_work);
                 running = m_running;
+                m_resolving = true;
             }
             resolvePass(std::move(work));
+            {
+                std::lock_guard lock(m_mutex);
+                m_resolving = false;
+            }
+            m_settled.notify_all();
         }
     } catch (const Exception& exception) {
         reportWorkerException(exception);

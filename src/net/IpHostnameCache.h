@@ -3,6 +3,7 @@
 #include "net/Ip.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -41,17 +42,23 @@ public:
     // it. Returns at once when no worker runs or the worker already ended.
     void stopThread();
 
+    // Waits up to the timeout until no lookup is queued or running; true when none is.
+    // For a one-shot tool that wants each address named one way in what it prints.
+    bool waitUntilSettled(std::chrono::milliseconds timeout);
+
 private:
     void handleWork();
     void resolvePass(std::vector<Ip> work);
     // Logs the exception that ended the worker and hands it to the application.
     static void reportWorkerException(const Exception& exception);
 
-    std::mutex m_mutex;                 // guards m_work, m_cache, m_workWaiting
+    std::mutex m_mutex;                 // guards m_work, m_cache, m_workWaiting, m_resolving
     std::condition_variable m_signal;   // work queued, or stop asked
+    std::condition_variable m_settled;  // a pass of lookups ended
     std::vector<Ip> m_work;
     std::unordered_map<std::string, std::string> m_cache;
     bool m_workWaiting = false;         // the signal: several sets before a wake count once
+    bool m_resolving = false;           // the worker is in a pass of lookups
 
     std::atomic<bool> m_running { false };
     std::mutex m_threadMutex;           // serialises starting and joining the worker

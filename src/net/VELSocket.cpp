@@ -127,6 +127,11 @@ void VELSocket::bindSocket(const Ip& address, std::uint16_t port)
         const std::string error = errnoText();
         Exception::raise("Couldn't bind UDP socket to %s:%u: %s", address.description().c_str(), port, error.c_str());
     }
+    // Port 0 let the kernel choose: tell the port it chose.
+    sockaddr_in bound {};
+    socklen_t length = sizeof bound;
+    if (port == 0 && ::getsockname(m_sd, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
+        m_boundPort = ntohs(bound.sin_port);
 }
 
 int VELSocket::poll(int milliseconds)

@@ -42,7 +42,7 @@ public:
     int setReceiveBufferSize(int bytes);
 
     // Remembers the port before binding, so boundPort() tells the port tried even
-    // when the bind fails.
+    // when the bind fails; after binding to port 0, the port the kernel chose.
     void bindSocket(const Ip& address, std::uint16_t port);
     std::uint16_t boundPort() const { return m_boundPort; }
 

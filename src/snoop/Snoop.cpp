@@ -110,22 +110,25 @@ std::unique_ptr<VELRawUDPBroadcastSocket> Snoop::makeRawSocket() const
 
 void Snoop::prepare()
 {
-    if (!m_rawSocket) {
-        auto rawSocket = makeRawSocket();
-        // Without the privilege for raw sockets every broadcast goes the plain way.
-        if (!rawSocket->open()) {
-            rawSocket->setPort(receivePort());
-            m_rawSocket = std::move(rawSocket);
-        }
-    }
     if (!m_socket) {
         auto socket = makeSocket();
         if (auto failure = socket->open())
             throw *failure;
-        socket->enableReusePort(true);
+        // Port 0 asks the kernel for a port of our own, which nobody shares.
+        if (receivePort() != 0)
+            socket->enableReusePort(true);
         socket->bindSocket(Ip::any(), receivePort());
         socket->setReceiveBufferSize(answerBurstBytes);
         m_socket = std::move(socket);
+    }
+    if (!m_rawSocket) {
+        auto rawSocket = makeRawSocket();
+        // Without the privilege for raw sockets every broadcast goes the plain way.
+        if (!rawSocket->open()) {
+            // Answers go to the source port: the one the plain socket listens on.
+            rawSocket->setPort(m_socket->boundPort());
+            m_rawSocket = std::move(rawSocket);
+        }
     }
 }
 
@@ -199,7 +202,11 @@ void Snoop::runSweeps()
         prepare();
     if (!isValid())
         Exception::raise("Programmers mistake");
-    const Data request = serverRequest();
+    sweep(serverRequest());
+}
+
+void Snoop::sweep(const Data& request)
+{
     // The first sweep sends.
     m_sleepTimer = 0;
     while (m_doSnoop) {

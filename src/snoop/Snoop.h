@@ -87,12 +87,20 @@ protected:
     virtual std::unique_ptr<VELUDPBroadcastSocket> makeSocket() const;
     virtual std::unique_ptr<VELRawUDPBroadcastSocket> makeRawSocket() const;
 
+    // The sweeps of one run, on the engine thread with the sockets open, until the run
+    // flag is cleared: one sending sweep, then the speed's listening-only sweeps. A
+    // subclass may search its own way (and may end the run by itself).
+    virtual void sweep(const Data& request);
+
+    enum class Heard { Nothing, Ignored, Answer };
+    // Waits for one datagram until the deadline and hands it to the handler, unless it
+    // came from this host or a broadcast address. Engine thread.
+    Heard listen(std::chrono::steady_clock::time_point until);
+
 private:
     void _snoop();
     void runSweeps();
     bool _poll(const Data& request, bool sendStuff);
-    enum class Heard { Nothing, Ignored, Answer };
-    Heard listen(std::chrono::steady_clock::time_point until);
     void _setSnoopSpeed();
     void threadEnded();
 
