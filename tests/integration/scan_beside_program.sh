@@ -2,7 +2,10 @@
 # harkener-scan beside the real program on one host: four real game servers on a private
 # namespace LAN, the program under Xvfb with openbox on host 3, and scans on the same
 # host while it searches. Every scan must list every server; the program's window is
-# grabbed afterwards to show that it lists them all too. Run by hand, not by ctest.
+# grabbed afterwards to show that it lists them all too. The scans are two seconds
+# apart: a server answers ten queries from one address at once, then one a second (the
+# program's and the scans' together), and a scan asks each port twice. Run by hand,
+# not by ctest.
 # Usage: scan_beside_program.sh PATH_TO_HARKENER PATH_TO_HARKENER_SCAN OUTPUT.png [SCANS]
 set -u
 program=$1
@@ -54,6 +57,7 @@ until_true 10 has_main_window
 for ((run = 1; run <= scans; run++)); do
     netlan_exec 3 env HOME="$work" XDG_CONFIG_HOME="$work/.config" "$scan" --json >"$work/scan.json"
     expect "scan $run beside the program lists every server" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/scan.json")" "$everyone"
+    sleep 2
 done
 netlan_exec 3 env HOME="$work" XDG_CONFIG_HOME="$work/.config" "$scan" --json --seconds 3 >"$work/long.json"
 expect "a 3 s scan beside the program lists every server" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/long.json")" "$everyone"
