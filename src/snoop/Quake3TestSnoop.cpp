@@ -1,6 +1,7 @@
 #include "snoop/Quake3TestSnoop.h"
 #include "hosts/ServerInfo.h"
 #include "net/IpHostnameCache.h"
+#include "net/VELUDPSocket.h"
 #include "platform/NotificationCenter.h"
 #include "snoop/InfoResponse.h"
 
@@ -28,6 +29,11 @@ Data Quake3TestSnoop::outOfBand(std::string_view text)
     std::string datagram(markerLength, '\xFF');
     datagram.append(text);
     return dataFromString(datagram);
+}
+
+void Quake3TestSnoop::filterSocket(VELUDPSocket& socket) const
+{
+    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
 }
 
 Data Quake3TestSnoop::serverRequest() const

@@ -34,6 +34,11 @@ public:
     void setReturnData(std::optional<Data> data) { m_returnData = std::move(data); }
     const std::optional<Data>& returnData() const { return m_returnData; }
 
+protected:
+    // Only datagrams with the out-of-band marker reach the engine: the kernel drops
+    // the rest of a flood before it fills the receive buffer.
+    void filterSocket(VELUDPSocket& socket) const override;
+
 private:
     std::optional<Data> m_returnData;
 };

@@ -1,8 +1,8 @@
 #!/bin/bash
 # Real game servers on a private namespace LAN, found by harkener-scan on another host:
 # every server listed with address, port, name from the scanner's host table and the
-# info keys it sends; a server on the scanning host never listed; a noisy host does not
-# disturb the search; a server stopped during a run dropped after the registry time-out.
+# info keys it sends; a server on the scanning host listed under that host's LAN address;
+# a noisy host does not disturb the search; a server stopped during a run dropped after the registry time-out.
 # A host whose servers' names hold a NUL, escape sequences and a newline with a forged
 # row gets one plain row per server; two scans side by side both list every server.
 # Usage: engine_scan_test.sh PATH_TO_HARKENER_SCAN PATH_TO_SCAN_NOISE PATH_TO_HOSTILE_SERVERS
@@ -39,14 +39,14 @@ wait_for_server 3 27962
 netlan_spawn 4 "$noise" "$(netlan_addr 3)" 27961
 netlan_spawn 5 "$hostile" "$work/hostile.ready"
 netlan_wait_for_file "$work/hostile.ready" 20 || { echo "FAIL: the hostile servers never came up"; exit 1; }
-everyone=("$(netlan_addr 1):27960" "$(netlan_addr 2):27963" "$(netlan_addr 5):27960" "$(netlan_addr 5):27961" "$(netlan_addr 5):27962")
+# The scanning host's own server is listed under the host's LAN address.
+everyone=("$(netlan_addr 1):27960" "$(netlan_addr 2):27963" "$(netlan_addr 3):27962" "$(netlan_addr 5):27960" "$(netlan_addr 5):27961" "$(netlan_addr 5):27962")
 everyone_json=$(printf '%s\n' "${everyone[@]}" | sort | jq -R . | jq -sc .)
 
 scanner=$(netlan_addr 3)
 netlan_exec 3 "$scan" --json --seconds 3 >"$work/scan.json"
 expect "a search with servers ends with 0" "$?" 0
 expect "servers listed" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/scan.json")" "$everyone_json"
-expect "the scanning host's own server never listed" "$(jq --arg a "$scanner" '[.[] | select(.address == $a)] | length' "$work/scan.json")" 0
 
 # check_server HOST PORT NAME MAP: the entry, and what the server tells quakestat
 # (name, map, player limit, players) agrees with it. OpenArena speaks protocol 71.
@@ -61,6 +61,7 @@ check_server() {
 }
 check_server 1 27960 "Alpha Arena" oa_dm1
 check_server 2 27963 "Bravo Base" oa_dm2
+check_server 3 27962 "Scanner Side" oa_dm3
 
 # The table, written to a file as a script would get it.
 netlan_exec 3 "$scan" >"$work/table.txt"
@@ -77,7 +78,7 @@ expect "the forged row shows inside its server's row" "$(grep -c 'Two.10.1.2.3:2
 netlan_exec 3 "$scan" --json >"$work/quick.json"
 expect "the default search lists every server" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/quick.json")" "$everyone_json"
 expect "every host named one way" "$(jq -c '[group_by(.address)[] | [.[].Hostname] | unique] | sort' "$work/quick.json")" \
-    '[["host1"],["host2"],["host5"]]'
+    '[["host1"],["host2"],["host3"],["host5"]]'
 
 # Two scans side by side: each asks from a port of its own and hears every answer.
 netlan_spawn 3 "$scan" --json >"$work/left.json"
@@ -103,7 +104,7 @@ wait "$searcher"
 expect "a stopped server is dropped, the others kept" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/timeout.json")" \
     "$(printf '%s\n' "${everyone[@]}" | grep -v "^$(netlan_addr 2):" | sort | jq -R . | jq -sc .)"
 
-for host in 1 5; do
+for host in 1 3 5; do
     for pid in $(ip netns pids "$(netlan_ns $host)"); do kill -TERM "$pid"; done
 done
 netlan_exec 3 "$scan" --seconds 1 >/dev/null
