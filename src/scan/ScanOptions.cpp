@@ -46,6 +46,8 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h")
             options.help = true;
+        else if (argument == "--version")
+            options.version = true;
         else if (argument == "--json")
             options.json = true;
         else if (argument == "--verbose")
@@ -66,7 +68,7 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ScanOptions::usage()
 {
-    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help]\n"
+    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help] [--version]\n"
            "\n"
            "Searches the LAN for game servers: broadcasts the query to UDP ports\n"
            "27960-27963 from a port of its own (so it never takes answers from Harkener\n"
@@ -86,6 +88,7 @@ std::string ScanOptions::usage()
            "               key of the server's info string (under \"info\")\n"
            "  --verbose    also print the engine's log (netmask, failures)\n"
            "  --help       print this text\n"
+           "  --version    print the version\n"
            "\n"
            "Server names are shown in colour on a terminal (unless NO_COLOR is set);\n"
            "control characters show as \xEF\xBF\xBD. The netmask comes from Harkener's settings.\n"
