@@ -70,9 +70,9 @@ std::string ScanOptions::usage()
 {
     return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help] [--version]\n"
            "\n"
-           "Searches the LAN for game servers: broadcasts the query to UDP ports\n"
-           "27960-27963 from a port of its own (so it never takes answers from Harkener\n"
-           "or another scan), and prints every server that answered.\n"
+           "Searches the LAN for game servers: asks UDP ports 27960-27963 of every LAN\n"
+           "this machine is on, from a port of its own (so it never takes answers from\n"
+           "Harkener or another scan), and prints every server that answered.\n"
            "\n"
            "By default it asks all four ports at once, twice as game clients do, and ends\n"
            "when no answer has come for 0.1 s (2 s at most); then it waits up to 0.2 s\n"
