@@ -6,12 +6,12 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Harkener developers")
 set(CPACK_PACKAGE_CONTACT "The Harkener developers <harkener@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "LAN server finder for Quake III Arena (Test)")
-# make package writes it to dist/; the file name follows Debian's convention.
 set(CPACK_STRIP_FILES ON)
 # Only what the install rules install, under /usr: no stray folders of the build.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_SET_DESTDIR OFF)
 
+# make package writes it to dist/; the file name follows Debian's convention.
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CPACK_PACKAGE_CONTACT}")
 # Where gamers look. A finder of game servers is no game, so its programs go to /usr/bin
@@ -22,8 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-# The game it starts and the real servers it lists: worth suggesting, not needed.
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "openarena")
 # The long description; CPack puts the summary above it as the synopsis.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Harkener finds the Quake III Arena (Test) game servers of the local network
 and lists them in a skinned window with their names, maps and player counts.
