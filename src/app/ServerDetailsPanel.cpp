@@ -4,7 +4,9 @@
 #include "app/ServerTableModel.h"
 #include "app/ServerTextDelegate.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -91,6 +93,15 @@ void ServerDetailsPanel::showServer(const ServerRecord& server)
     showRecord(server, true);
     m_requestStatus(server);
     m_timer.start();
+    if (!isVisible()) {
+        // Above the main window, which floats above the others, as the about panel does.
+        setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect placed(QPoint(0, 0), size());
+            placed.moveCenter(screen->availableGeometry().center());
+            move(placed.topLeft());
+        }
+    }
     show();
     raise();
     activateWindow();
@@ -115,7 +126,7 @@ void ServerDetailsPanel::showRecord(const ServerRecord& server, bool listed)
     QString host = QString::fromStdString(server.hostname).toHtmlEscaped();
     m_name->setText(colouredName(infoText(server, "hostname")));
     m_facts->setText(tr("<table cellspacing=1>"
-                        "<tr><td>Address&nbsp;&nbsp;</td><td>%1 &nbsp;(%2)</td></tr>"
+                        "<tr><td width=76>Address</td><td>%1 &nbsp;(%2)</td></tr>"
                         "<tr><td>Map</td><td>%3</td></tr><tr><td>Type</td><td>%4</td></tr>"
                         "<tr><td>Ping</td><td>%5</td></tr><tr><td>Password</td><td>%6</td></tr></table>")
                          .arg(QString::fromStdString(server.address()), host, QuakeText::plain(infoText(server, "mapname")).toHtmlEscaped(),
