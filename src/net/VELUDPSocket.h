@@ -14,7 +14,8 @@
 class VELUDPSocket : public VELSocket {
 public:
     // A datagram longer than this is cut to its first ReceiveBufferSize bytes.
-    static constexpr std::size_t ReceiveBufferSize = 4160;
+    // A server's status answer with its player list stays under 16 KB.
+    static constexpr std::size_t ReceiveBufferSize = 16384;
 
     // Room for the datagrams that one call reads, with their sources; reused from read
     // to read, so a flood costs no allocation per datagram.

@@ -1,4 +1,5 @@
 #include "platform/IniUserDefaults.h"
+#include "platform/Format.h"
 #include "platform/Log.h"
 
 #include <ini.h>
@@ -19,20 +20,6 @@ int hexDigit(char character)
     if (character >= 'A' && character <= 'F')
         return character - 'A' + 10;
     return -1;
-}
-
-void appendUtf8(std::string& out, unsigned code)
-{
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 // QSettings escapes a key's characters outside [A-Za-z0-9_-.] as %XX.
@@ -104,9 +91,9 @@ std::string IniUserDefaults::unescapedValue(const std::string& raw)
         case 't': value += '\t'; break;
         case 'v': value += '\v'; break;
         case 'x': {
-            unsigned code = 0;
+            char32_t code = 0;
             while (at + 1 < text.size() && hexDigit(text[at + 1]) >= 0)
-                code = code * 16 + static_cast<unsigned>(hexDigit(text[++at]));
+                code = code * 16 + static_cast<char32_t>(hexDigit(text[++at]));
             appendUtf8(value, code);
             break;
         }

@@ -46,6 +46,8 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
         };
         if (argument == "--help" || argument == "-h")
             options.help = true;
+        else if (argument == "--version")
+            options.version = true;
         else if (argument == "--json")
             options.json = true;
         else if (argument == "--verbose")
@@ -66,11 +68,11 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ScanOptions::usage()
 {
-    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help]\n"
+    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help] [--version]\n"
            "\n"
-           "Searches the LAN for game servers: broadcasts the query to UDP ports\n"
-           "27960-27963 from a port of its own (so it never takes answers from Harkener\n"
-           "or another scan), and prints every server that answered.\n"
+           "Searches the LAN for game servers: asks UDP ports 27960-27963 of every LAN\n"
+           "this machine is on, from a port of its own (so it never takes answers from\n"
+           "Harkener or another scan), and prints every server that answered.\n"
            "\n"
            "By default it asks all four ports at once, twice as game clients do, and ends\n"
            "when no answer has come for 0.1 s (2 s at most); then it waits up to 0.2 s\n"
@@ -86,6 +88,7 @@ std::string ScanOptions::usage()
            "               key of the server's info string (under \"info\")\n"
            "  --verbose    also print the engine's log (netmask, failures)\n"
            "  --help       print this text\n"
+           "  --version    print the version\n"
            "\n"
            "Server names are shown in colour on a terminal (unless NO_COLOR is set);\n"
            "control characters show as \xEF\xBF\xBD. The netmask comes from Harkener's settings.\n"

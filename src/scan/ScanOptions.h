@@ -16,6 +16,7 @@ struct ScanOptions {
     bool json = false;
     bool verbose = false;
     bool help = false;
+    bool version = false;
 
     // Raises a generic exception with a one-line message for the user on a bad argument.
     static ScanOptions parse(const std::vector<std::string>& arguments);

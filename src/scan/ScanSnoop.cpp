@@ -22,8 +22,12 @@ void ScanSnoop::sweep(const Data& request)
 
 void ScanSnoop::queryEveryPort(const Data& request)
 {
-    for (auto n = static_cast<std::int64_t>(nPorts()) - 1; n >= 0; --n)
-        broadcast(request, static_cast<std::uint16_t>(startPort() + n));
+    for (auto n = static_cast<std::int64_t>(nPorts()) - 1; n >= 0; --n) {
+        const auto port = static_cast<std::uint16_t>(startPort() + n);
+        broadcast(request, port);
+        // The added servers are asked along with the first port; the answers are timed.
+        turnOfPort(port, true);
+    }
 }
 
 std::optional<ScanSnoop::Clock::time_point> ScanSnoop::listenUntil(Clock::time_point deadline)

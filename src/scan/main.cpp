@@ -12,6 +12,8 @@
 #include "scan/ScanReport.h"
 #include "scan/ScanSnoop.h"
 
+#include <HarkenerVersion.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -132,6 +134,8 @@ int run(const std::vector<std::string>& arguments)
     ScanOptions options = ScanOptions::parse(arguments);
     if (options.help)
         return print(ScanOptions::usage()) ? 0 : 2;
+    if (options.version)
+        return print(std::string("harkener-scan ") + harkenerVersion + "\n") ? 0 : 2;
     // The developer's log would clutter the output of a command-line tool.
     if (!options.verbose)
         setLogSink([](const std::string&) { });

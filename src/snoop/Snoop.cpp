@@ -184,6 +184,16 @@ void Snoop::sendTo(bool raw, const Data& data, const Ip& destination, const Ip& 
         logMessage("A network leads to %s again", destination.description().c_str());
 }
 
+// The server may be forged or gone (no route, no neighbour answering): what cannot go
+// out is that server's loss, never the end of the search.
+bool Snoop::sendUnicast(const Data& data, const Ip& destination, std::uint16_t port)
+{
+    const int error = m_socket->trySend(data, destination.unsignedLong(), port);
+    if (error != 0)
+        logMessage("Couldn't send to %s:%u: %s", destination.description().c_str(), unsigned(port), std::strerror(error));
+    return error == 0;
+}
+
 std::string Snoop::description() const
 {
     int status = 0;
@@ -266,8 +276,10 @@ bool Snoop::_poll(const Data& request, bool sendStuff)
     bool handled = false;
     // Highest port first.
     for (auto n = static_cast<std::int64_t>(nPorts()) - 1; n >= 0; --n) {
+        const auto port = static_cast<std::uint16_t>(startPort() + n);
         if (sendStuff)
-            broadcast(request, static_cast<std::uint16_t>(startPort() + n));
+            broadcast(request, port);
+        turnOfPort(port, sendStuff);
         // One poll timeout per port, however many datagrams arrive meanwhile: a steady
         // stream must neither stall the sweep on one port nor keep a stop request unseen.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_pollSleepValue.load());
@@ -326,7 +338,7 @@ Snoop::Heard Snoop::dispatch(std::span<const std::uint8_t> bytes, Ip sender, std
         return Heard::Ignored;
     m_datagram.assign(bytes.begin(), bytes.end());
     if (auto reply = handleAnswer(m_datagram, sender, port); reply && !reply->empty())
-        m_socket->send(*reply, sender, port);
+        sendUnicast(*reply, sender, port);
     return Heard::Answer;
 }
 

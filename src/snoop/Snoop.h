@@ -99,6 +99,14 @@ protected:
     // Called on the engine thread for every datagram not dropped; returns the reply.
     virtual std::optional<Data> handleAnswer(const Data& datagram, const Ip& sender, std::uint16_t port) = 0;
 
+    // Called on the engine thread at every port of every sweep, right after the request
+    // went out to that port when the sweep sends: the subclass's own unicast queries go
+    // out here, through sendUnicast().
+    virtual void turnOfPort(std::uint16_t port, bool broadcastNow) { (void)port, (void)broadcastNow; }
+    // Sends through the plain socket, from the receive port, so the answer comes back
+    // to this engine; false when it could not go out.
+    bool sendUnicast(const Data& data, const Ip& destination, std::uint16_t port);
+
     // The sockets the engine opens; tests substitute sockets that never broadcast.
     virtual std::unique_ptr<VELUDPBroadcastSocket> makeSocket() const;
     virtual std::unique_ptr<VELRawUDPBroadcastSocket> makeRawSocket() const;

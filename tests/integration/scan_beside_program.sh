@@ -21,21 +21,8 @@ netlan_require_tools "$server" quakestat Xvfb openbox xprop import jq
 
 netlan_create 3 || exit 1
 work=$(mktemp -d)
-display=":$((100 + RANDOM % 400))"
+source "$(dirname "$0")/../netns/xdisplay.sh"
 trap 'netlan_destroy; rm -rf "$work"' EXIT
-
-until_true() { # SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || { echo "FAIL: gave up waiting for: $*" >&2; exit 1; }
-        sleep 0.1
-    done
-}
-on_display() { netlan_exec 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$@"; }
-main_window() { on_display xprop -root _NET_CLIENT_LIST | grep -o "0x[0-9a-f]*" | head -1; }
-has_main_window() { [[ -n $(main_window) ]]; }
-wm_running() { on_display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 
 servers=("1 27960" "1 27962" "2 27961" "2 27963")
 for entry in "${servers[@]}"; do
@@ -47,12 +34,7 @@ for entry in "${servers[@]}"; do
 done
 everyone=$(for entry in "${servers[@]}"; do read -r h p <<<"$entry"; echo "$(netlan_addr "$h"):$p"; done | jq -R . | jq -sc 'sort')
 
-netlan_spawn 3 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp
-until_true 10 test -e "/tmp/.X11-unix/X${display#:}"
-netlan_spawn 3 env DISPLAY="$display" HOME="$work" openbox
-until_true 10 wm_running
-netlan_spawn 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$program"
-until_true 10 has_main_window
+xdisplay_start_program 3 "$program"
 
 for ((run = 1; run <= scans; run++)); do
     netlan_exec 3 env HOME="$work" XDG_CONFIG_HOME="$work/.config" "$scan" --json >"$work/scan.json"
@@ -61,6 +43,6 @@ for ((run = 1; run <= scans; run++)); do
 done
 netlan_exec 3 env HOME="$work" XDG_CONFIG_HOME="$work/.config" "$scan" --json --seconds 3 >"$work/long.json"
 expect "a 3 s scan beside the program lists every server" "$(jq -c '[.[] | "\(.address):\(.port)"] | sort' "$work/long.json")" "$everyone"
-on_display import -window "$(main_window)" "$output"
+on_display 3 import -window "$(main_window 3)" "$output"
 echo "saved $output (the program after the scans)"
 exit $((failures > 0))

@@ -174,7 +174,7 @@ TEST(VELUDPSocket, ReceiveCutsLongDatagramsAndTakesEmptyOnes)
     EXPECT_EQ(receiver.lastSender(), Ip::any());
     EXPECT_EQ(receiver.lastPort(), 0);
 
-    Data big(5000);
+    Data big(VELUDPSocket::ReceiveBufferSize + 1000);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
     sender.send(big, LoopbackIp, localPort(receiver));
