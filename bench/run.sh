@@ -77,7 +77,6 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         done
         # Runs are paired: harkener-scan then quakestat.
         ratios=$(awk '/^RUN harkener-scan/ { h = $4 } /^RUN quakestat/ { printf "%.2f\n", $4 / h }' "$work/discovery.txt" | sort -g)
-        min_ratio=$(head -1 <<<"$ratios")
         read -r scan_min _ _ < <(stats 7 "^RUN harkener-scan " "$work/discovery.txt")
         read -r _ _ scan_rss < <(stats 6 "^RUN harkener-scan " "$work/discovery.txt")
         echo

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -116,7 +117,10 @@ bool print(const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
-std::optional<Exception> search(const ScanOptions& options, ServerManager& registry, EngineFailure& failure)
+// Searches, then hands the list to the report while a --seconds engine still winds
+// down (up to one more poll timeout), so that the list is not held back.
+std::optional<Exception> search(const ScanOptions& options, ServerManager& registry, EngineFailure& failure,
+    const std::function<void(const HostManager::EntryList&)>& report)
 {
     auto engine = std::make_shared<ScanSnoop>(options.seconds ? ScanSnoop::Mode::Continuous : ScanSnoop::Mode::Quick);
     engine->setSnoopSpeed(options.speed);
@@ -124,6 +128,8 @@ std::optional<Exception> search(const ScanOptions& options, ServerManager& regis
     engine->snoop();
     auto exception = options.seconds ? waitForTimedSearch(*engine, *options.seconds, registry, failure)
                                      : waitForQuickSearch(*engine, failure);
+    if (!exception)
+        report(registry.entries());
     engine->suspend();
     engine->waitUntilStopped(EngineGrace);
     return exception;
@@ -145,18 +151,20 @@ int run(const std::vector<std::string>& arguments)
     EngineFailure failure;
     setExceptionSink([&failure](const Exception& exception) { failure.post(exception); });
     ServerManager& registry = ServerManager::sharedInstance();
-    auto exception = search(options, registry, failure);
+    int status = 2;
+    auto exception = search(options, registry, failure, [&](const HostManager::EntryList& entries) {
+        ScanReport report(withSettledNames(entries));
+        if (print(options.json ? report.json() : report.table(TerminalText::coloursForStandardOutput())))
+            status = report.isEmpty() ? 1 : 0;
+        else
+            std::perror("harkener-scan: writing the list");
+    });
     setExceptionSink({});
     if (exception) {
         std::fprintf(stderr, "harkener-scan: %s\n", exception->reason().c_str());
         return 2;
     }
-    ScanReport report(withSettledNames(registry.entries()));
-    if (!print(options.json ? report.json() : report.table(TerminalText::coloursForStandardOutput()))) {
-        std::perror("harkener-scan: writing the list");
-        return 2;
-    }
-    return report.isEmpty() ? 1 : 0;
+    return status;
 }
 
 }
