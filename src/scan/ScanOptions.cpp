@@ -32,6 +32,14 @@ std::int32_t parseSpeed(const std::string& text)
     return speed;
 }
 
+AddedServer parseAdded(const std::string& text)
+{
+    auto server = AddedServer::parse(text);
+    if (!server)
+        Exception::raise("--add wants ADDRESS or NAME, with :PORT if not 27960, not %s", quoted(text).c_str());
+    return *server;
+}
+
 }
 
 ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
@@ -50,6 +58,12 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
             options.version = true;
         else if (argument == "--json")
             options.json = true;
+        else if (argument == "--players")
+            options.players = true;
+        else if (argument == "--add")
+            options.added.push_back(parseAdded(value()));
+        else if (argument.starts_with("--add="))
+            options.added.push_back(parseAdded(argument.substr(6)));
         else if (argument == "--verbose")
             options.verbose = true;
         else if (argument == "--seconds")
@@ -68,7 +82,8 @@ ScanOptions ScanOptions::parse(const std::vector<std::string>& arguments)
 
 std::string ScanOptions::usage()
 {
-    return "Usage: harkener-scan [--seconds S] [--speed N] [--json] [--verbose] [--help] [--version]\n"
+    return "Usage: harkener-scan [--seconds S] [--speed N] [--players] [--add ADDR[:PORT]]...\n"
+           "                     [--json] [--verbose] [--help] [--version]\n"
            "\n"
            "Searches the LAN for game servers: asks UDP ports 27960-27963 of every LAN\n"
            "this machine is on, from a port of its own (so it never takes answers from\n"
@@ -84,8 +99,14 @@ std::string ScanOptions::usage()
            "  --speed N    the pace of a --seconds search: -1 (slowest), 0, 1 or 2\n"
            "               (fastest, default); silent servers are dropped after 161, 33,\n"
            "               9 or 3 s\n"
-           "  --json       print a JSON array: address, port, \"Hostname\" and every\n"
-           "               key of the server's info string (under \"info\")\n"
+           "  --players    also ask every server for its status and list its players\n"
+           "  --add ADDR[:PORT]  also ask this server directly (an address or a host\n"
+           "               name; port 27960 when none): one on another subnet or port;\n"
+           "               may be given again\n"
+           "  --json       print a JSON array: address, port, \"Hostname\", \"ping\" (ms),\n"
+           "               \"humans\", \"bots\", \"gametypeName\", \"password\", every key of\n"
+           "               the server's info string (under \"info\") and, with --players,\n"
+           "               \"players\" (name, score, ping, bot)\n"
            "  --verbose    also print the engine's log (netmask, failures)\n"
            "  --help       print this text\n"
            "  --version    print the version\n"

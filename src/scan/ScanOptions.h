@@ -1,5 +1,7 @@
 #pragma once
 
+#include "snoop/AddedServer.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@ struct ScanOptions {
     bool verbose = false;
     bool help = false;
     bool version = false;
+    // Ask every server for its status too, and list its players.
+    bool players = false;
+    // Servers beyond the broadcast's reach, asked directly.
+    std::vector<AddedServer> added;
 
     // Raises a generic exception with a one-line message for the user on a bad argument.
     static ScanOptions parse(const std::vector<std::string>& arguments);

@@ -1,5 +1,7 @@
 #include "scan/ScanReport.h"
+#include "hosts/ServerInfo.h"
 #include "snoop/InfoResponse.h"
+#include "snoop/StatusResponse.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -13,10 +15,35 @@ std::string text(const HostInfo& entry, const std::string& key)
     return value ? value->description() : std::string();
 }
 
+const ServerInfo* serverOf(const HostInfo& entry)
+{
+    return dynamic_cast<const ServerInfo*>(&entry);
+}
+
+// "3/12", or "1+2 bots/12" when some are bots.
 std::string players(const HostInfo& entry)
 {
     const std::string clients = text(entry, "clients"), limit = text(entry, "sv_maxclients");
-    return clients.empty() && limit.empty() ? std::string() : clients + "/" + limit;
+    if (clients.empty() && limit.empty())
+        return {};
+    const auto* server = serverOf(entry);
+    auto headcount = server ? server->headcount() : std::nullopt;
+    if (headcount && headcount->bots > 0)
+        return std::to_string(headcount->humans) + "+" + std::to_string(headcount->bots) + " bots/" + limit;
+    return clients + "/" + limit;
+}
+
+std::string ping(const HostInfo& entry)
+{
+    const auto* server = serverOf(entry);
+    auto milliseconds = server ? server->ping() : std::nullopt;
+    return milliseconds ? std::to_string(*milliseconds) : std::string();
+}
+
+std::string gameType(const HostInfo& entry)
+{
+    const auto* server = serverOf(entry);
+    return server ? server->gameTypeName().value_or("") : std::string();
 }
 
 // A column: its title, the widest it may grow, whether its text may carry the game's
@@ -33,7 +60,9 @@ const Column columns[] = {
     { "HOSTNAME", 32, false, [](const HostInfo& e) { return text(e, "Hostname"); } },
     { "NAME", 32, true, [](const HostInfo& e) { return text(e, "hostname"); } },
     { "MAP", 16, true, [](const HostInfo& e) { return text(e, "mapname"); } },
-    { "PLAYERS", 9, false, players },
+    { "PLAYERS", 16, false, players },
+    { "PING", 5, false, ping },
+    { "TYPE", 17, false, gameType },
     { "PROTOCOL", 8, false, [](const HostInfo& e) { return text(e, "protocol"); } },
 };
 constexpr std::size_t columnCount = std::size(columns);
@@ -83,7 +112,43 @@ std::string ScanReport::table(TerminalText::Colours colours) const
     return output;
 }
 
-std::string ScanReport::json() const
+namespace {
+
+template<typename T>
+nlohmann::ordered_json orNull(const std::optional<T>& value)
+{
+    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json();
+}
+
+nlohmann::ordered_json playersOf(const ServerInfo& server)
+{
+    auto players = nlohmann::ordered_json::array();
+    if (auto status = server.status()) {
+        for (const StatusPlayer& player : status->players()) {
+            players.push_back({ { "name", TerminalText::decode(player.name) }, { "score", player.score },
+                { "ping", player.ping }, { "bot", player.isBot() } });
+        }
+    }
+    return players;
+}
+
+// What a player picks a server by.
+void addServerDetails(nlohmann::ordered_json& object, const ServerInfo& server, bool withPlayers)
+{
+    auto headcount = server.headcount();
+    object["ping"] = orNull(server.ping());
+    object["humans"] = headcount ? nlohmann::ordered_json(headcount->humans) : nlohmann::ordered_json();
+    object["bots"] = headcount ? nlohmann::ordered_json(headcount->bots) : nlohmann::ordered_json();
+    auto gameType = server.gameTypeName();
+    object["gametypeName"] = gameType ? nlohmann::ordered_json(TerminalText::decode(*gameType)) : nlohmann::ordered_json();
+    object["password"] = server.needsPassword();
+    if (withPlayers)
+        object["players"] = playersOf(server);
+}
+
+}
+
+std::string ScanReport::json(bool withPlayers) const
 {
     auto servers = nlohmann::ordered_json::array();
     for (const auto& entry : m_entries) {
@@ -95,12 +160,15 @@ std::string ScanReport::json() const
             }
         }
         auto port = entry->objectForKey("Port");
-        servers.push_back({
+        nlohmann::ordered_json server = {
             { "address", text(*entry, "Ip") },
             { "port", port && port->get<std::int64_t>() ? *port->get<std::int64_t>() : 0 },
             { "Hostname", TerminalText::decode(text(*entry, "Hostname")) },
-            { "info", std::move(info) },
-        });
+        };
+        if (const auto* details = serverOf(*entry))
+            addServerDetails(server, *details, withPlayers);
+        server["info"] = std::move(info);
+        servers.push_back(std::move(server));
     }
     return servers.dump(2) + "\n";
 }

@@ -16,10 +16,13 @@ public:
     bool isEmpty() const { return m_entries.empty(); }
 
     // Aligned columns, one row per server whatever its text holds: address:port, host
-    // name, server name, map, players, protocol. Server text goes through TerminalText.
+    // name, server name, map, players, ping, game type, protocol. Server text goes
+    // through TerminalText.
     std::string table(TerminalText::Colours colours) const;
-    // An array of {"address", "port", "Hostname", "info": {every info key}}.
-    std::string json() const;
+    // An array of {"address", "port", "Hostname", "ping", "humans", "bots",
+    // "gametypeName", "password", "info": {every info key}} (null where unknown), and
+    // with players "players": [{"name", "score", "ping", "bot"}].
+    std::string json(bool withPlayers = false) const;
 
 private:
     HostManager::EntryList m_entries;

@@ -28,6 +28,8 @@ using Clock = std::chrono::steady_clock;
 
 // Lookups still pending when the search ends get this long to finish.
 constexpr std::chrono::milliseconds NameSettling { 200 };
+// A name given with --add that takes longer is left out.
+constexpr std::chrono::seconds NameLookupLimit { 2 };
 // The quick search ends by itself; this only bounds a wait on a stuck engine.
 constexpr std::chrono::seconds EngineGrace { 5 };
 
@@ -117,6 +119,20 @@ bool print(const std::string& text)
     return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// The addresses of the servers given by hand; a name that does not resolve is said and
+// left out.
+std::vector<ServerAddress> addressesOf(const std::vector<AddedServer>& servers)
+{
+    std::vector<ServerAddress> addresses;
+    for (const AddedServer& server : servers) {
+        if (auto address = server.resolve(NameLookupLimit))
+            addresses.push_back(*address);
+        else
+            std::fprintf(stderr, "harkener-scan: no address for %s\n", TerminalText::cell(server.host, 64, false, TerminalText::Colours::Strip).text.c_str());
+    }
+    return addresses;
+}
+
 // Searches, then hands the list to the report while a --seconds engine still winds
 // down (up to one more poll timeout), so that the list is not held back.
 std::optional<Exception> search(const ScanOptions& options, ServerManager& registry, EngineFailure& failure,
@@ -124,6 +140,8 @@ std::optional<Exception> search(const ScanOptions& options, ServerManager& regis
 {
     auto engine = std::make_shared<ScanSnoop>(options.seconds ? ScanSnoop::Mode::Continuous : ScanSnoop::Mode::Quick);
     engine->setSnoopSpeed(options.speed);
+    engine->setAsksEveryServerForStatus(options.players);
+    engine->queries().setAddedServers(addressesOf(options.added));
     registry.setTimeout((engine->smartTimeoutValueMs() + 500) / 1000);
     engine->snoop();
     auto exception = options.seconds ? waitForTimedSearch(*engine, *options.seconds, registry, failure)
@@ -154,7 +172,7 @@ int run(const std::vector<std::string>& arguments)
     int status = 2;
     auto exception = search(options, registry, failure, [&](const HostManager::EntryList& entries) {
         ScanReport report(withSettledNames(entries));
-        if (print(options.json ? report.json() : report.table(TerminalText::coloursForStandardOutput())))
+        if (print(options.json ? report.json(options.players) : report.table(TerminalText::coloursForStandardOutput())))
             status = report.isEmpty() ? 1 : 0;
         else
             std::perror("harkener-scan: writing the list");

@@ -3,6 +3,7 @@
 #include "scan/ScanReport.h"
 #include "scan/TerminalText.h"
 #include "snoop/InfoResponse.h"
+#include "snoop/StatusResponse.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,27 @@ TEST(ScanReport, JsonDecodesLikeTheTable)
     EXPECT_EQ(servers[2]["info"]["hostname"], "Nul\0after"s);
     EXPECT_EQ(servers[2]["address"], "10.0.0.3");
     EXPECT_EQ(servers[2]["port"], 27960);
+}
+
+TEST(ScanReport, JsonTellsWhatPlayersPickAServerBy)
+{
+    auto entry = std::const_pointer_cast<HostInfo>(server(0x0A000001, 27960, "Bots"));
+    entry->_setObject(7, "Ping");
+    entry->_setObject(StatusResponse::parse("\\g_needpass\\1\\g_gametype\\4\n3 0 \"^1Sarge\"\n5 31 \"Caf\xe9\x1b[2J\"\n"), "Status");
+    auto servers = nlohmann::json::parse(ScanReport({ entry, server(0x0A000002, 27960, "Plain") }).json(true));
+    ASSERT_EQ(servers.size(), 2u);
+    EXPECT_EQ(servers[0]["ping"], 7);
+    EXPECT_EQ(servers[0]["humans"], 1);
+    EXPECT_EQ(servers[0]["bots"], 1);
+    EXPECT_EQ(servers[0]["password"], true);
+    EXPECT_EQ(servers[0]["gametypeName"], "Capture the Flag");
+    EXPECT_EQ(servers[0]["players"], nlohmann::json::parse(R"([{"name": "^1Sarge", "score": 3, "ping": 0, "bot": true},
+        {"name": "Caf\u00e9\u001b[2J", "score": 5, "ping": 31, "bot": false}])"));
+    // Unknown stays null, never a made-up 0.
+    EXPECT_TRUE(servers[1]["ping"].is_null());
+    EXPECT_TRUE(servers[1]["bots"].is_null());
+    EXPECT_EQ(servers[1]["players"], nlohmann::json::array());
+    EXPECT_FALSE(nlohmann::json::parse(ScanReport({ entry }).json())[0].contains("players"));
 }
 
 }

@@ -1,3 +1,4 @@
+#include "snoop/AddedServer.h"
 #include "snoop/ServerQueries.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,29 @@ TEST(RateBudget, GivesSoManyASecond)
     EXPECT_TRUE(budget.take(start + 1s + 10ms));
     EXPECT_FALSE(budget.take(start + 1s + 999ms));
     EXPECT_TRUE(budget.take(start + 2s));
+}
+
+TEST(AddedServer, ReadsAnAddressOrNameWithAnOptionalPort)
+{
+    const std::pair<const char*, std::optional<AddedServer>> cases[] = {
+        { "10.99.0.13:27970", AddedServer { "10.99.0.13", 27970 } },
+        { " arena.lan ", AddedServer { "arena.lan", 27960 } },
+        { "10.0.0.5", AddedServer { "10.0.0.5", 27960 } },
+        { "host:1", AddedServer { "host", 1 } },
+        { "host:65535", AddedServer { "host", 65535 } },
+        { "host:0", std::nullopt },
+        { "host:65536", std::nullopt },
+        { "host:", std::nullopt },
+        { "host:27960x", std::nullopt },
+        { ":27960", std::nullopt },
+        { "", std::nullopt },
+        { "two words", std::nullopt },
+        { "evil\n.lan", std::nullopt },
+        { "a:b:1", std::nullopt },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(AddedServer::parse(text), expected) << text;
+    EXPECT_EQ(AddedServer::parse("10.99.0.13:27970")->resolve(std::chrono::milliseconds(0)), (ServerAddress { Ip(0x0A63000D), 27970 }));
 }
 
 }
