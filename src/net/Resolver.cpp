@@ -179,8 +179,13 @@ std::vector<InterfaceAddress> SystemResolver::interfaceAddresses() const
         InterfaceAddress address { ipv4Of(entry->ifa_addr), (flags & IFF_UP) != 0, (flags & IFF_LOOPBACK) != 0 };
         address.netmask = ipv4Of(entry->ifa_netmask);
         // ifa_broadaddr and ifa_dstaddr share their storage; the flags tell which it is.
-        if (flags & IFF_BROADCAST)
+        // An address added without one (ip addr add, no "brd +") reports none, or its
+        // own address: the network's directed broadcast is meant.
+        if (flags & IFF_BROADCAST) {
             address.broadcastAddress = ipv4Of(entry->ifa_broadaddr);
+            if (address.broadcastAddress == 0 || address.broadcastAddress == address.address)
+                address.broadcastAddress = address.address | ~address.netmask;
+        }
         address.isPointToPoint = (flags & IFF_POINTOPOINT) != 0;
         address.name = entry->ifa_name ? entry->ifa_name : "";
         addresses.push_back(std::move(address));
