@@ -15,6 +15,7 @@ class AppController;
 class DiscoveryEngine;
 class HarkenerIcon;
 class QSortFilterProxyModel;
+class SelectionKeeper;
 class QTableView;
 class ServerRecord;
 class ServerRegistry;
@@ -68,7 +69,8 @@ public:
     int windowLevel() const { return m_windowLevel; }
     bool isAutoOpened() const { return m_autoOpened; }
 
-    // The server the table's selection stands for, whatever the sort order.
+    // The server the table's selection stands for, whatever the sort order. The table keeps
+    // a row selected whenever it has rows.
     std::optional<ServerRecord> selectedServer() const;
     QTableView* tableView() const;
     ServerTableModel* tableModel() const { return m_model; }
@@ -95,6 +97,8 @@ private:
     void setUpTable();
     void setUpActions();
     void followPreferences();
+    // Gives the engine the stored speed, and the barber pole and registry what follows.
+    void followSpeed();
     void reloadTable();
     void applyAutoOpenRule(std::size_t count, int autoOpen);
     void restartSearchAfterPlay();
@@ -108,6 +112,7 @@ private:
     ServerRegistry& m_registry;
     ServerTableModel* m_model = nullptr;
     QSortFilterProxyModel* m_sortedModel = nullptr;
+    SelectionKeeper* m_selectionKeeper = nullptr;
     QTimer m_timer;
     QImage m_backImage;
     // Set by whatever thread changes the registry, taken back by the tick.

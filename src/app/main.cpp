@@ -4,6 +4,7 @@
 #include "app/ServerManagerRegistry.h"
 #include "app/SettingsUserDefaults.h"
 #include "app/SnoopEngine.h"
+#include "app/TerminateHandler.h"
 #include "hosts/ServerManager.h"
 #include "snoop/Quake3TestSnoop.h"
 
@@ -13,6 +14,8 @@
 
 int main(int argc, char** argv)
 {
+    // From here on no exception ends the program without a word.
+    TerminateHandler::install();
     if (!HarkenerApplication::canShowWindows(argc, argv)) {
         std::fputs("harkener: no display to show the window on (set DISPLAY or WAYLAND_DISPLAY)\n", stderr);
         return 1;
