@@ -12,6 +12,8 @@ const QColor Glow(255, 244, 224);
 const QColor Cinder(44, 32, 26);
 const QColor Flame(244, 204, 140);
 const QColor Smoke(120, 104, 90);
+// Fields and the boxes of switches in panels: a step above the soot, so they show.
+const QColor Peat(58, 42, 33);
 
 }
 
@@ -44,5 +46,7 @@ QPalette SkinPalette::dark(QPalette palette)
 
 void SkinPalette::apply(QWidget* widget)
 {
-    widget->setPalette(dark(widget->palette()));
+    QPalette palette = dark(widget->palette());
+    palette.setColor(QPalette::Base, Peat);
+    widget->setPalette(palette);
 }

@@ -12,7 +12,8 @@ namespace SkinPalette {
 // The palette with the skin's colours put over it; roles the skin does not name keep
 // theirs.
 QPalette dark(QPalette palette);
-// Gives the widget (a panel, an alert, a file dialog) and its children the skin's colours.
+// Gives the widget (a panel, an alert, a file dialog) and its children the skin's colours,
+// with fields and switch boxes a step lighter than the panel, so they stand out.
 void apply(QWidget* widget);
 
 }
