@@ -549,7 +549,10 @@ private slots:
     void aRowIsAlwaysSelected()
     {
         Fixture fixture;
-        const auto selectedName = [&] { return QString::fromStdString(fixture.controller->selectedServer()->info.at("hostname")); };
+        const auto selectedName = [&] {
+            const std::optional<ServerRecord> selected = fixture.controller->selectedServer();
+            return selected ? QString::fromStdString(selected->info.at("hostname")) : QString();
+        };
         fixture.serversBecome({ makeServer(0x0a000002, 27960, "bravo"), makeServer(0x0a000003, 27960, "charlie") });
         QCOMPARE(selectedName(), QStringLiteral("bravo"));
         fixture.serversBecome({ makeServer(0x0a000002, 27960, "bravo"), makeServer(0x0a000003, 27960, "charlie"),
