@@ -7,11 +7,16 @@
 # make sanitize-asan / sanitize-tsan  the core test suite, integration included, under
 #            the address+undefined or the thread sanitizer
 # make ci-extra  a short fuzz run of every target and both sanitizer suites (CI)
+# make install  build optimised and install under PREFIX (default /usr/local); DESTDIR
+#            stages the tree elsewhere: make install PREFIX=/usr DESTDIR=/tmp/stage
+# make package  build optimised and write the Debian package to dist/, then check it
+#            (lintian, the metadata, the packed scanner): scripts/check-package.sh
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test clean bench fuzz fuzz-build fuzz-smoke sanitize-asan sanitize-tsan ci-extra
+.PHONY: all deps configure build run test clean bench fuzz fuzz-build fuzz-smoke sanitize-asan sanitize-tsan ci-extra \
+	release install package
 
 all: build
 
@@ -32,6 +37,30 @@ test: build
 
 clean:
 	rm -rf $(BUILD)
+
+# The optimised build that install and package share: the programs and what installs
+# with them, no tests or benchmarks. Debian's build flags harden the binaries as its
+# own packages are (fortified functions, stack protector, read-only relocations).
+RELEASE_BUILD ?= build-release
+PREFIX ?= /usr/local
+DIST ?= dist
+
+release: deps
+	@DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+		-DHARKENER_BUILD_BENCH=OFF \
+		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
+
+install: release
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
+
+package: release
+	@mkdir -p $(DIST)
+	@cpack --config $(RELEASE_BUILD)/CPackConfig.cmake -B "$(abspath $(DIST))"
+	@rm -rf "$(DIST)/_CPack_Packages"
+	@scripts/check-package.sh $(DIST)/harkener_*.deb
 
 BENCH_BUILD ?= build-bench
 BENCH_TARGETS = harkener harkener-scan bench_answers bench_gui bench_responder bench_measure benchfirstpaint \

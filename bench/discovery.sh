@@ -1,10 +1,12 @@
 #!/bin/bash
-# Discovery benchmark: harkener-scan against quakestat's broadcast mode on one private
+# Discovery benchmark: harkener-scan against the best use of quakestat on one private
 # namespace LAN, in the same run. 8 real OpenArena servers on four hosts (ports
 # 27960..27963) and one host answering every query like 500 servers; both tools search
-# from a sixth host. Prints one line per tool and run:
+# from a sixth host. quakestat's best use is one broadcast run per port, the four in
+# parallel. Prints one line per tool and run:
 #   RUN tool wall_ms list_ms cpu_ms peak_rss_kb servers_reported
-# (list_ms: when the last line of the list was written).
+# (list_ms: when the last line of the list was written), and at the end
+#   RATIO best_quakestat_list_ms / best_harkener_scan_list_ms
 # Usage: discovery.sh BUILD_DIR RUNS OUTPUT_FILE
 set -u
 build=$1
@@ -74,10 +76,14 @@ count_scan() { jq -r '.[] | "\(.address):\(.port)"' | known; }
 # A server line of quakestat's raw output: type, address, then a name (down ones have
 # none). A server that answered several broadcasts is listed once for each.
 count_qstat() { grep '^Q3S,[^,]*,[^,]' | cut -d, -f2 | known; }
+# quakestat at its best: a broadcast run per port, all four at once.
+quakestat_per_port='for port in 27960 27961 27962 27963; do quakestat -q3s "+255.255.255.255:$port" -raw , & done; wait'
 
 : >"$output"
 echo "expected $expected" >>"$output"
 for ((run = 1; run <= runs; run++)); do
-    measure harkener-scan count_scan "$build/src/scan/harkener-scan" --json --speed 2
-    measure quakestat count_qstat quakestat -q3s "+255.255.255.255:27960-27963" -raw ,
+    measure harkener-scan count_scan "$build/src/scan/harkener-scan" --json
+    measure quakestat count_qstat bash -c "$quakestat_per_port"
 done
+best() { awk -v t="$1" '$1 == "RUN" && $2 == t { print $4 }' "$output" | sort -g | head -1; }
+echo "RATIO $(awk -v q="$(best quakestat)" -v h="$(best harkener-scan)" 'BEGIN { printf "%.1f", q / h }')" | tee -a "$output"

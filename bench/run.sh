@@ -59,10 +59,11 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         expected=$(awk '/^expected/ { print $2 }' "$work/discovery.txt")
         echo "One namespace LAN: 8 OpenArena servers on four hosts (ports 27960..27963) and a host answering"
         echo "every query like 500 servers (125 addresses x 4 ports, one datagram each, in one burst); both tools"
-        echo "search from a sixth host, alternately, $DiscoveryRuns runs each. harkener-scan runs at speed 2 and ends after"
-        echo "its first sending sweep; quakestat broadcasts with \`-q3s +255.255.255.255:27960-27963\` and its default"
-        echo "retries and time-out. *List complete* is when the tool wrote the last byte of its list; *exit* is when"
-        echo "the process ended."
+        echo "search from a sixth host, alternately, $DiscoveryRuns runs each. harkener-scan runs its default search (all"
+        echo "four ports asked at once, twice, then listening until 100 ms pass without an answer); quakestat is used at"
+        echo "its best, one broadcast run per port (\`-q3s +255.255.255.255:PORT\`), the four in parallel, with its"
+        echo "default retries and time-out. *List complete* is when the tool wrote the last byte of its list; *exit*"
+        echo "is when the process ended."
         echo
         echo "| Tool | List complete ms (min / median / max) | Exit ms (median) | CPU ms (median) | Peak RSS KiB (max) | Servers reported of $expected (min / max) |"
         echo "|---|---|---|---|---|---|"
@@ -76,13 +77,13 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
         done
         # Runs are paired: harkener-scan then quakestat.
         ratios=$(awk '/^RUN harkener-scan/ { h = $4 } /^RUN quakestat/ { printf "%.2f\n", $4 / h }' "$work/discovery.txt" | sort -g)
-        min_ratio=$(head -1 <<<"$ratios")
         read -r scan_min _ _ < <(stats 7 "^RUN harkener-scan " "$work/discovery.txt")
         read -r _ _ scan_rss < <(stats 6 "^RUN harkener-scan " "$work/discovery.txt")
         echo
         echo "| Target | Measured | Verdict |"
         echo "|---|---|---|"
-        echo "| harkener-scan's list at least 4x sooner than quakestat's, in every run | ratios per run: $(tr '\n' ' ' <<<"$ratios")| $(verdict "$min_ratio >= 4") |"
+        best_ratio=$(awk '/^RATIO/ { print $2 }' "$work/discovery.txt")
+        echo "| harkener-scan's list at least 8x sooner than quakestat's, best of $DiscoveryRuns each | $best_ratio (per run: $(tr '\n' ' ' <<<"$ratios"| sed 's/ $//')) | $(verdict "$best_ratio >= 8") |"
         echo "| all $expected servers reported in every run | fewest: $scan_min | $(verdict "$scan_min == $expected") |"
         echo "| harkener-scan peak RSS at most 8 MB | $(mebibytes "$scan_rss") MiB | $(verdict "$scan_rss <= 8192") |"
     fi

@@ -13,6 +13,8 @@ HarkenerApplication::HarkenerApplication(int& argc, char** argv)
     setApplicationName(QStringLiteral("Harkener"));
     setOrganizationName(QStringLiteral("Harkener"));
     setApplicationDisplayName(QStringLiteral("Quake III Harkener"));
+    // Ties the windows to the installed desktop entry and its icon (Wayland's app id).
+    setDesktopFileName(QStringLiteral("org.example.harkener"));
     // The main window never closes by itself; only the controllers end the program.
     setQuitOnLastWindowClosed(false);
 }

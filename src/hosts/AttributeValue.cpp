@@ -1,5 +1,6 @@
 #include "hosts/AttributeValue.h"
 #include "snoop/InfoResponse.h"
+#include "snoop/StatusResponse.h"
 
 #include <ctime>
 
@@ -23,6 +24,10 @@ struct Describer {
     std::string operator()(const std::shared_ptr<const InfoResponse>& response) const
     {
         return response ? response->description() : std::string();
+    }
+    std::string operator()(const std::shared_ptr<const StatusResponse>& status) const
+    {
+        return status ? status->description() : std::string();
     }
 };
 

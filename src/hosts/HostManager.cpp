@@ -2,7 +2,6 @@
 #include "platform/NotificationCenter.h"
 
 #include <algorithm>
-#include <algorithm>
 #include <any>
 #include <malloc.h>
 
@@ -85,8 +84,9 @@ void HostManager::remove(State& state, std::size_t position)
 
 void HostManager::timeout(Date now)
 {
-    Date cutoff = now - std::chrono::seconds(m_timeoutValue.load());
     m_state.withLocked([&](State& state) {
+        // Read under the lock, where setTimeout() changes it together with the stamps.
+        Date cutoff = now - std::chrono::seconds(m_timeoutValue.load());
         if (cutoff <= state.oldestStampBound)
             return;
         Date oldest = Date::max();
@@ -152,11 +152,14 @@ void HostManager::broadcastIfChanged(Date date)
 
 void HostManager::touchAll(Date date)
 {
-    m_state.withLocked([&](State& state) {
-        for (auto entry = state.list.rbegin(); entry != state.list.rend(); ++entry)
-            (*entry)->_setObject(date, "timestamp");
-        state.oldestStampBound = state.list.empty() ? Date::max() : date;
-    });
+    m_state.withLocked([&](State& state) { touchAllLocked(state, date); });
+}
+
+void HostManager::touchAllLocked(State& state, Date date)
+{
+    for (auto entry = state.list.rbegin(); entry != state.list.rend(); ++entry)
+        (*entry)->_setObject(date, "timestamp");
+    state.oldestStampBound = state.list.empty() ? Date::max() : date;
 }
 
 void HostManager::touchAll()
@@ -168,8 +171,14 @@ void HostManager::touchAll()
 
 void HostManager::setTimeout(std::int32_t seconds)
 {
-    m_timeoutValue = seconds;
-    touchAll();
+    // The new time-out and the fresh stamps take effect at once, under the lock: a scan
+    // on the engine thread in between would measure the old stamps by the new time-out.
+    Date now = m_clock();
+    m_state.withLocked([&](State& state) {
+        m_timeoutValue = seconds;
+        touchAllLocked(state, now);
+    });
+    broadcastIfChanged(now);
 }
 
 void HostManager::resume()

@@ -97,6 +97,7 @@ private:
     };
 
     static std::shared_ptr<HostInfo> findHostIn(const State& state, const HostInfo& entry);
+    static void touchAllLocked(State& state, Date date);
     // Hands the memory of many dropped entries back to the system (main thread, tick).
     void releaseMemoryOfDroppedEntries();
     static constexpr std::uint32_t TrimAfterDropping = 256;

@@ -1,4 +1,5 @@
 #include "net/Ip.h"
+#include "net/NetworkInterfaces.h"
 #include "net/Resolver.h"
 #include "platform/Exception.h"
 #include "platform/Format.h"
@@ -6,6 +7,7 @@
 #include "platform/UserDefaults.h"
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string_view>
 #include <vector>
@@ -32,23 +34,38 @@ SharedState& sharedState()
 
 bool isLoopbackNetwork(std::uint32_t address) { return (address >> 24) == 127; }
 
-// The host name often resolves to 127.0.1.1 (Debian) or, in a container, to an address
-// no interface holds; answers to such a source address would go astray. So only an
-// address an up interface really holds counts, then any up interface, then loopback.
-Ip determineLocalAddress(const Resolver& resolver)
+// The engine's first query must leave within 100 ms of its start, whatever the name
+// server does; a lookup that takes longer only counts at the next determination.
+constexpr auto NameLookupLimit = std::chrono::milliseconds(50);
+
+bool isUsable(const InterfaceAddress& i)
 {
-    const std::vector<InterfaceAddress> interfaces = resolver.interfaceAddresses();
-    auto isHeld = [&](std::uint32_t address) {
-        return std::ranges::any_of(interfaces, [&](const InterfaceAddress& i) { return i.isUp && i.address == address; });
+    return i.isUp && !i.isLoopback && !isLoopbackNetwork(i.address) && i.address != 0;
+}
+
+// Only an address an up interface holds counts: the host name often resolves to
+// 127.0.1.1 (Debian), to an address of another interface or, in a container, to one no
+// interface holds, and answers to such a source address would go astray. The machine's
+// name chooses among the interfaces; without it the one the limited broadcast leaves by
+// wins (a container bridge listed first carries no LAN), then any up interface.
+Ip determineLocalAddress()
+{
+    auto resolver = Resolver::shared();
+    const auto interfaces = NetworkInterfaces::current();
+    auto usable = [&](std::uint32_t address) {
+        const InterfaceAddress* holder = interfaces->holding(Ip(address));
+        return holder && isUsable(*holder);
     };
-    if (std::string name = resolver.hostName(); !name.empty()) {
-        for (std::uint32_t address : resolver.addressesForName(name)) {
-            if (!isLoopbackNetwork(address) && isHeld(address))
+    if (std::string name = resolver->hostName(); !name.empty()) {
+        for (std::uint32_t address : Resolver::addressesForNameWithin(resolver, name, NameLookupLimit)) {
+            if (usable(address))
                 return Ip(address);
         }
     }
-    for (const InterfaceAddress& i : interfaces) {
-        if (i.isUp && !i.isLoopback && !isLoopbackNetwork(i.address) && i.address != 0)
+    if (auto source = interfaces->limitedBroadcastSource(); source && usable(source->unsignedLong()))
+        return *source;
+    for (const InterfaceAddress& i : interfaces->addresses()) {
+        if (isUsable(i))
             return Ip(i.address);
     }
     return Ip(LoopbackAddress);
@@ -57,7 +74,7 @@ Ip determineLocalAddress(const Resolver& resolver)
 Ip localLocked(SharedState& state)
 {
     if (!state.local)
-        state.local = determineLocalAddress(*Resolver::shared());
+        state.local = determineLocalAddress();
     return *state.local;
 }
 
@@ -105,6 +122,17 @@ std::uint32_t guessedNetmask(std::uint32_t local)
     return mask;
 }
 
+// The real netmask of the interface that holds the address; the classful guess only
+// when no interface tells one (a /24 of 10.x is no class A network).
+std::uint32_t interfaceOrGuessedNetmask(const Ip& local)
+{
+    const InterfaceAddress* holder = NetworkInterfaces::current()->holding(local);
+    if (!holder || holder->netmask == 0)
+        return guessedNetmask(local.unsignedLong());
+    logMessage("My interface's netmask is $%08lX", static_cast<unsigned long>(holder->netmask));
+    return holder->netmask;
+}
+
 } // namespace
 
 std::string Ip::description() const
@@ -139,10 +167,10 @@ std::uint32_t Ip::netmask()
     std::lock_guard lock(state.mutex);
     if (state.netmaskSettled)
         return state.netmask;
-    const std::uint32_t local = localLocked(state).unsignedLong();
+    const Ip local = localLocked(state);
     const std::optional<std::string> setting = UserDefaults::standardUserDefaults().stringForKey("netmask");
     // Raising here leaves mask and flag alone, so the next call determines anew.
-    state.netmask = setting ? netmaskFromSetting(*setting) : guessedNetmask(local);
+    state.netmask = setting ? netmaskFromSetting(*setting) : interfaceOrGuessedNetmask(local);
     state.netmaskSettled = true;
     return state.netmask;
 }
@@ -160,7 +188,15 @@ bool Ip::isBroadcastAddress() const
         return true;
     const std::uint32_t mask = netmask();
     const std::uint32_t local = Ip::local().unsignedLong();
-    return m_adr == local || m_adr == (local | ~mask);
+    return m_adr == local || m_adr == (local | ~mask) || NetworkInterfaces::current()->isDirectedBroadcast(*this);
+}
+
+void Ip::interfacesChanged()
+{
+    SharedState& state = sharedState();
+    std::lock_guard lock(state.mutex);
+    state.local.reset();
+    state.netmaskSettled = false;
 }
 
 void Ip::resetSharedStateForTesting()
@@ -170,4 +206,5 @@ void Ip::resetSharedStateForTesting()
     state.local.reset();
     state.netmask = InitialNetmask;
     state.netmaskSettled = false;
+    NetworkInterfaces::resetForTesting();
 }

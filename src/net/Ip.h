@@ -34,22 +34,26 @@ public:
     static const Ip& any();
     static const Ip& broadcast();
 
-    // The machine's own address, settled once at the first call (thread-safe): the first
-    // address the host name resolves to that a local interface holds, else the first up,
-    // non-loopback interface address, else 127.0.0.1. Never an address of 127.0.0.0/8
-    // unless nothing else exists.
+    // The machine's own address (thread-safe), settled at the first call and again after
+    // the interfaces changed: the first address the host name resolves to that an up
+    // interface holds (the lookup waits 50 ms at most), else the source address of the
+    // limited broadcast's route, else the first up, non-loopback interface address, else
+    // 127.0.0.1. Never waits on a name server; never an address no up interface holds.
     static Ip local();
+    // Called by NetworkInterfaces when the list changed: local() and netmask() are
+    // determined anew at their next call.
+    static void interfacesChanged();
 
-    // The netmask, settled at its first successful call from the "netmask" user default
-    // or the classful guess from local(). Raises (and stays unsettled) on a corrupted
-    // setting or a local address of class D/E.
+    // The netmask, settled at its first successful call: the "netmask" user default, else
+    // the netmask of the interface holding local(), else the classful guess. Raises (and
+    // stays unsettled) on a corrupted setting or a guess for a class D/E address.
     static std::uint32_t netmask();
     // Replaces the stored mask without settling it: before the first netmask() call the
     // value is overwritten by that call's determination.
     static void setNetmask(std::uint32_t mask);
 
-    // YES for 255.255.255.255, for the local address, and for the directed broadcast
-    // address of the local network. May raise as netmask() does.
+    // YES for 255.255.255.255, for the local address, for the directed broadcast address
+    // of the local network and for that of every interface. May raise as netmask() does.
     bool isBroadcastAddress() const;
 
     // Forgets the settled local address and netmask, so that a test can determine them

@@ -31,6 +31,7 @@ public:
     void setFragmentation(std::uint16_t fragmentation) { m_fragmentation = fragmentation; }
     void setPacketId(std::uint16_t packetId) { m_packetId = packetId; }
     void setSender(const Ip& sender);
+    std::uint32_t sender() const { return m_sender; }
 
     // The IPv4 packet around the payload, with dataOffset zero bytes between the header
     // and the payload for a further header. Raises when the packet would exceed 65535

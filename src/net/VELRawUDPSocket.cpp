@@ -22,7 +22,7 @@ Data VELRawUDPSocket::udpPacketWithData(const Data& data, const Ip& address, std
     return udpPacketWithData(data, address.unsignedLong(), port);
 }
 
-void VELRawUDPSocket::send(const Data& data, std::uint32_t address, std::uint16_t port)
+int VELRawUDPSocket::trySend(const Data& data, std::uint32_t address, std::uint16_t port)
 {
-    VELSocket::send(udpPacketWithData(data, address, port), address, port);
+    return VELSocket::trySend(udpPacketWithData(data, address, port), address, port);
 }

@@ -20,6 +20,5 @@ public:
     Data udpPacketWithData(const Data& data, const Ip& address, std::uint16_t port) const;
 
     // Builds the packet and sends it through the raw descriptor.
-    void send(const Data& data, std::uint32_t address, std::uint16_t port) override;
-    using VELSocket::send;
+    int trySend(const Data& data, std::uint32_t address, std::uint16_t port) override;
 };

@@ -10,7 +10,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -104,7 +106,9 @@ void VELSocket::enableReusePort(bool enable)
 
 int VELSocket::setReceiveBufferSize(int bytes)
 {
-    if (setsockopt(m_sd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == -1)
+    // Without CAP_NET_ADMIN the forced size fails with EPERM; the capped one remains.
+    if (setsockopt(m_sd, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) == -1
+        && setsockopt(m_sd, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes) == -1)
         Exception::raise("Couldn't size the socket's receive buffer (SO_RCVBUF): %s", errnoText().c_str());
     int granted = 0;
     socklen_t length = sizeof granted;
@@ -127,6 +131,11 @@ void VELSocket::bindSocket(const Ip& address, std::uint16_t port)
         const std::string error = errnoText();
         Exception::raise("Couldn't bind UDP socket to %s:%u: %s", address.description().c_str(), port, error.c_str());
     }
+    // Port 0 let the kernel choose: tell the port it chose.
+    sockaddr_in bound {};
+    socklen_t length = sizeof bound;
+    if (port == 0 && ::getsockname(m_sd, reinterpret_cast<sockaddr*>(&bound), &length) == 0)
+        m_boundPort = ntohs(bound.sin_port);
 }
 
 int VELSocket::poll(int milliseconds)
@@ -135,15 +144,27 @@ int VELSocket::poll(int milliseconds)
     return pollDescriptors(&descriptor, 1, milliseconds);
 }
 
-void VELSocket::send(const Data& data, std::uint32_t address, std::uint16_t port)
+int VELSocket::trySend(const Data& data, std::uint32_t address, std::uint16_t port)
 {
     const sockaddr_in socketAddress = ::socketAddress(address, port);
     if (::sendto(m_sd, data.data(), data.size(), 0, reinterpret_cast<const sockaddr*>(&socketAddress), sizeof socketAddress)
-        == -1) {
-        const std::string error = errnoText();
-        Exception::raise("Failed to send %d bytes over socket (%d) to %s:%u: %s", static_cast<int>(data.size()), m_sd,
-            Ip(address).description().c_str(), port, error.c_str());
-    }
+        != -1)
+        return 0;
+    const int error = errno;
+    m_lastSendFailure = stringWithFormat("Failed to send %d bytes over socket (%d) to %s:%u: %s", static_cast<int>(data.size()),
+        m_sd, Ip(address).description().c_str(), port, std::strerror(error));
+    return error;
+}
+
+void VELSocket::send(const Data& data, std::uint32_t address, std::uint16_t port)
+{
+    if (trySend(data, address, port) != 0)
+        Exception::raise("%s", m_lastSendFailure.c_str());
+}
+
+bool VELSocket::isNetworkDown(int error)
+{
+    return error == ENETUNREACH || error == ENETDOWN || error == EADDRNOTAVAIL || error == EHOSTUNREACH || error == ENODEV;
 }
 
 void VELSocket::send(const Data& data, const Ip& address, std::uint16_t port) { send(data, address.unsignedLong(), port); }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 class Exception;
 class Ip;
@@ -37,12 +38,14 @@ public:
     void enableBroadcast(bool enable);
     void enableReusePort(bool enable);
     void enableOutOfBandInlining(bool enable);
-    // Asks for a receive buffer of that many bytes; the kernel caps the request at its
-    // own limit. Returns the size granted; raises when the call fails.
+    // Asks for a receive buffer of that many bytes: beyond the system's cap
+    // (net.core.rmem_max) where the process may (SO_RCVBUFFORCE), else up to the cap.
+    // Returns the size granted; raises when the call fails.
     int setReceiveBufferSize(int bytes);
 
+
     // Remembers the port before binding, so boundPort() tells the port tried even
-    // when the bind fails.
+    // when the bind fails; after binding to port 0, the port the kernel chose.
     void bindSocket(const Ip& address, std::uint16_t port);
     std::uint16_t boundPort() const { return m_boundPort; }
 
@@ -50,9 +53,17 @@ public:
     // wait failed (errno tells why). A timeout of 0 waits without limit.
     int poll(int milliseconds);
 
+    // Sends the bytes as one datagram: 0 when sent, else the errno of the failure, whose
+    // reason ("Failed to send ...") lastSendFailure() then tells.
+    virtual int trySend(const Data& data, std::uint32_t address, std::uint16_t port);
+    const std::string& lastSendFailure() const { return m_lastSendFailure; }
     // Sends the bytes as one datagram; raises when sendto fails.
-    virtual void send(const Data& data, std::uint32_t address, std::uint16_t port);
+    void send(const Data& data, std::uint32_t address, std::uint16_t port);
     void send(const Data& data, const Ip& address, std::uint16_t port);
+
+    // ENETUNREACH, ENETDOWN, EADDRNOTAVAIL, EHOSTUNREACH, ENODEV: no network leads to
+    // the destination right now (a cable out, Wi-Fi joining, an address going away).
+    static bool isNetworkDown(int error);
 
 protected:
     void setBoundPort(std::uint16_t port) { m_boundPort = port; }
@@ -62,4 +73,5 @@ private:
 
     int m_sd = -1;
     std::uint16_t m_boundPort = 0;
+    std::string m_lastSendFailure;
 };

@@ -9,3 +9,6 @@ std::string stringWithFormatV(const char* format, va_list arguments) __attribute
 
 // The text of the current errno, as failing system calls end their reasons with it.
 std::string errnoText();
+
+// Appends the code point's UTF-8 form.
+void appendUtf8(std::string& text, char32_t code);

@@ -1,8 +1,10 @@
 #include "snoop/Quake3TestSnoop.h"
 #include "hosts/ServerInfo.h"
 #include "net/IpHostnameCache.h"
+#include "net/VELUDPSocket.h"
 #include "platform/NotificationCenter.h"
 #include "snoop/InfoResponse.h"
+#include "snoop/StatusResponse.h"
 
 #include <algorithm>
 #include <string_view>
@@ -30,9 +32,19 @@ Data Quake3TestSnoop::outOfBand(std::string_view text)
     return dataFromString(datagram);
 }
 
+void Quake3TestSnoop::filterSocket(VELUDPSocket& socket) const
+{
+    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
+}
+
 Data Quake3TestSnoop::serverRequest() const
 {
     return outOfBand("getinfo xxx");
+}
+
+Data Quake3TestSnoop::statusRequest()
+{
+    return outOfBand("getstatus xxx");
 }
 
 std::optional<Data> Quake3TestSnoop::handleAnswer(const Data& datagram, const Ip& sender, std::uint16_t port)
@@ -59,17 +71,71 @@ void Quake3TestSnoop::interpretCommand(const std::string& command, const std::st
     // our business, nor is anything unknown: only servers' answers count.
     if (command == "infoResponse")
         handleServerCommand(command, argument, sender, port);
+    else if (command == "statusResponse")
+        handleStatusCommand(argument, sender, port);
 }
 
 void Quake3TestSnoop::handleServerCommand(const std::string&, const std::string& argument, const Ip& sender, std::uint16_t port)
 {
     if (argument.empty())
         return;
+    const ServerAddress server { sender, port };
+    auto info = InfoResponse::objectWithString(argument);
     auto entry = ServerInfo::object();
     entry->_setObject(sender, "Ip");
     entry->_setObject(IpHostnameCache::sharedInstance().nameForIp(sender), "Hostname");
     entry->_setObject(port, "Port");
-    entry->_setObject(InfoResponse::objectWithString(argument), "InfoResponse");
-    std::shared_ptr<const HostInfo> announced = std::move(entry);
-    NotificationCenter::defaultCenter().postNotificationName(ServerFoundNotificationName, this, { { "userInfo", announced } });
+    entry->_setObject(info, "InfoResponse");
+    if (auto ping = m_pingClock.answered(server, PingClock::Query::Info, PingClock::Clock::now()))
+        entry->_setObject(*ping, "Ping");
+    // Bots and humans are only told apart by the player list when the info does not
+    // count them; the question goes back as the reply to this answer.
+    const auto now = PingClock::Clock::now();
+    if ((m_asksEveryServerForStatus || !info->objectForKey("g_humanplayers")) && m_statusReplies.take(now)) {
+        setReturnData(statusRequest());
+        m_pingClock.querySent(server, PingClock::Query::Status, now);
+    }
+    announce(std::move(entry));
+}
+
+void Quake3TestSnoop::handleStatusCommand(const std::string& argument, const Ip& sender, std::uint16_t port)
+{
+    auto status = StatusResponse::parse(argument);
+    if (!status)
+        return;
+    auto entry = ServerInfo::object();
+    entry->_setObject(sender, "Ip");
+    entry->_setObject(IpHostnameCache::sharedInstance().nameForIp(sender), "Hostname");
+    entry->_setObject(port, "Port");
+    // Lists a server first heard of this way; a listed one keeps its own info answer.
+    entry->_setObject(status->asInfoResponse(), "InfoResponse");
+    entry->_setObject(status, "Status");
+    if (auto ping = m_pingClock.answered({ sender, port }, PingClock::Query::Status, PingClock::Clock::now()))
+        entry->_setObject(*ping, "Ping");
+    announce(std::move(entry));
+}
+
+void Quake3TestSnoop::announce(std::shared_ptr<const HostInfo> entry)
+{
+    NotificationCenter::defaultCenter().postNotificationName(ServerFoundNotificationName, this, { { "userInfo", std::move(entry) } });
+}
+
+void Quake3TestSnoop::turnOfPort(std::uint16_t port, bool broadcastNow)
+{
+    if (broadcastNow) {
+        m_pingClock.broadcastSent(port, PingClock::Clock::now());
+        // Once per sending sweep, with its first port.
+        if (port == startPort() + nPorts() - 1) {
+            for (const auto& server : m_queries.addedServers())
+                ask(server, PingClock::Query::Info);
+        }
+    }
+    for (const auto& server : m_queries.takeStatusRequests())
+        ask(server, PingClock::Query::Status);
+}
+
+void Quake3TestSnoop::ask(const ServerAddress& server, PingClock::Query query)
+{
+    if (sendUnicast(query == PingClock::Query::Info ? serverRequest() : statusRequest(), server.ip, server.port))
+        m_pingClock.querySent(server, query, PingClock::Clock::now());
 }

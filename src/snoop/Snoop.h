@@ -9,16 +9,28 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <span>
 #include <string>
+#include <vector>
 
-class Ip;
+#include "net/Ip.h"
+#include "net/NetworkInterfaces.h"
+#include "net/VELUDPSocket.h"
+
 class VELRawUDPBroadcastSocket;
 class VELUDPBroadcastSocket;
 
 // The discovery engine: one background thread that broadcasts a request over a range of
-// ports, listens for answers with a short poll timeout, hands every answer that did not
-// come from this host to the subclass, and sends back the subclass's reply. Paced by one
-// of four speeds (-1..2): it listens one poll timeout per port and never sleeps.
+// ports, listens for answers with a short poll timeout, hands every answer but its own
+// queries to the subclass, and sends back the subclass's reply. Paced by one of four
+// speeds (-1..2): it listens one poll timeout per port and never sleeps.
+//
+// Each request goes to 255.255.255.255, which leaves by the default route only, and to
+// the directed broadcast address of every other LAN the machine is on; a raw packet
+// carries the address of the interface it leaves by. The interface list is read again
+// before every sending sweep, so a network that comes late or a new address is used
+// at once; a destination no network leads to is skipped, not an error.
 //
 // Lifecycle: create with std::make_shared (the thread holds a reference, so the engine
 // lives while it runs). The main thread calls snoop() to start the thread and suspend()
@@ -66,8 +78,12 @@ public:
     void prepare();
     bool isValid() const;
     void close();
-    // Through the raw socket when there is one and it is its turn, else the plain one.
+    // To 255.255.255.255 and to every other LAN, through the raw socket when there is
+    // one and it is its turn, else the plain one. A destination no network leads to is
+    // skipped (logged when that changes); any other send failure raises.
     void broadcast(const Data& data, std::uint16_t port);
+    // Reads the interface list again and takes the destinations and sources from it.
+    void readInterfaces();
 
     virtual std::string description() const;
 
@@ -83,16 +99,40 @@ protected:
     // Called on the engine thread for every datagram not dropped; returns the reply.
     virtual std::optional<Data> handleAnswer(const Data& datagram, const Ip& sender, std::uint16_t port) = 0;
 
+    // Called on the engine thread at every port of every sweep, right after the request
+    // went out to that port when the sweep sends: the subclass's own unicast queries go
+    // out here, through sendUnicast().
+    virtual void turnOfPort(std::uint16_t port, bool broadcastNow) { (void)port, (void)broadcastNow; }
+    // Sends through the plain socket, from the receive port, so the answer comes back
+    // to this engine; false when it could not go out.
+    bool sendUnicast(const Data& data, const Ip& destination, std::uint16_t port);
+
     // The sockets the engine opens; tests substitute sockets that never broadcast.
     virtual std::unique_ptr<VELUDPBroadcastSocket> makeSocket() const;
     virtual std::unique_ptr<VELRawUDPBroadcastSocket> makeRawSocket() const;
+    // Lets the protocol have the kernel drop what can never be an answer, before it
+    // takes room in the receive buffer; the base class keeps everything.
+    virtual void filterSocket(VELUDPSocket&) const { }
+
+    // The sweeps of one run, on the engine thread with the sockets open, until the run
+    // flag is cleared: one sending sweep, then the speed's listening-only sweeps. A
+    // subclass may search its own way (and may end the run by itself).
+    virtual void sweep(const Data& request);
+
+    enum class Heard { Nothing, Ignored, Answer };
+    // Waits for datagrams until the deadline and hands every one waiting then to the
+    // handler, unless it is one of the engine's own queries or came from a broadcast
+    // address. Engine thread.
+    Heard listen(std::chrono::steady_clock::time_point until);
 
 private:
     void _snoop();
     void runSweeps();
     bool _poll(const Data& request, bool sendStuff);
-    enum class Heard { Nothing, Ignored, Answer };
-    Heard listen(std::chrono::steady_clock::time_point until);
+    Heard handleWaiting();
+    Heard dispatch(std::span<const std::uint8_t> bytes, Ip sender, std::uint16_t port);
+    bool isBroadcastSender(const Ip& sender);
+    void sendTo(bool raw, const Data& data, const Ip& destination, const Ip& source, std::uint16_t port);
     void _setSnoopSpeed();
     void threadEnded();
 
@@ -107,6 +147,19 @@ private:
     bool m_flipFlop = false;
     std::unique_ptr<VELUDPBroadcastSocket> m_socket;
     std::unique_ptr<VELRawUDPBroadcastSocket> m_rawSocket;
+
+    // Engine thread only, from the last reading of the interfaces.
+    std::shared_ptr<const NetworkInterfaces> m_interfaces;
+    Ip m_local;
+    Ip m_limitedBroadcastSource;
+    std::vector<NetworkInterfaces::Lan> m_otherLans;
+    // Senders that are broadcast addresses; settled at the first datagram after a
+    // reading, since the netmask it needs may raise.
+    std::optional<std::vector<std::uint32_t>> m_broadcastSenders;
+    std::set<std::uint32_t> m_unreachable; // destinations whose last send found no network
+    Data m_request;
+    VELUDPSocket::Batch m_batch;
+    Data m_datagram; // reused for every datagram handed over
 
     mutable std::mutex m_endMutex;
     mutable std::condition_variable m_ended;

@@ -3,6 +3,7 @@
 #include "app/SettingsUserDefaults.h"
 #include "artwork/EmbeddedPictures.h"
 #include "platform/Exception.h"
+#include "platform/IniUserDefaults.h"
 #include "platform/Log.h"
 
 #include <QDir>
@@ -272,6 +273,25 @@ private slots:
         broken->setInteger("pollSpeed", 2);
         QCOMPARE(SettingsUserDefaults(file).integerForKey("pollSpeed"), 2);
         QVERIFY(QFile::exists(file + ".unreadable"));
+    }
+
+    // harkener-scan reads the program's file without Qt: every text comes back as written.
+    void theScannerReadsTheSameFile()
+    {
+        const QString file = path(QString("shared-%1.conf").arg(m_case));
+        const std::vector<std::pair<std::string, std::string>> values { { "netmask", "255.255.252.0" },
+            { "Q3TestPath", "/opt/Q3 Test, \"beta\"/Q3Test.app" }, { "message", "@home\tsemi;colon = caf\xc3\xa9 " },
+            { "backgroundImageName", "" } };
+        {
+            SettingsUserDefaults program(file);
+            for (const auto& [key, value] : values)
+                program.setString(key, value);
+            program.setInteger("pollSpeed", -1);
+        }
+        IniUserDefaults scanner(file.toStdString());
+        for (const auto& [key, value] : values)
+            QCOMPARE(scanner.stringForKey(key).value_or("(absent)"), value);
+        QCOMPARE(scanner.integerForKey("pollSpeed"), -1);
     }
 
 private:

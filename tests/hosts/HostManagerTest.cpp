@@ -143,6 +143,24 @@ TEST_F(HostManagerTest, NewTimeoutAndResumeRestampInsteadOfDropping)
     EXPECT_EQ(lists.size(), 1u) << "re-stamping is no change";
 }
 
+// An answer handled while the user changes the speed runs a time-out scan on the engine
+// thread. The new time-out must not meet the old stamps: the entry that the change
+// re-stamps survives. The clock is read inside setTimeout(), where the answer arrives.
+TEST_F(HostManagerTest, AnAnswerDuringATimeoutChangeDropsNothing)
+{
+    announce(server(0x0A000002, 27960));
+    now += 8s;
+    bool answering = false;
+    registry.setClock([&] {
+        if (!std::exchange(answering, true))
+            announce(server(0x0A000003, 27960));
+        return now;
+    });
+    registry.setTimeout(3);
+    EXPECT_EQ(registry.count(), 2u) << "the first server was dropped by the new time-out before it was re-stamped";
+    EXPECT_EQ(registry.timeoutValue(), 3);
+}
+
 TEST_F(HostManagerTest, AnnouncementsStillCountWhileSuspended)
 {
     registry.suspend();

@@ -16,6 +16,8 @@ public:
     std::map<std::string, std::vector<std::uint32_t>> forward;
     std::map<std::uint32_t, std::string> reverse;
     std::vector<InterfaceAddress> interfaces { { 0x7F000001, true, true } };
+    // The source address of the route to 255.255.255.255, when the test tells one.
+    std::optional<std::uint32_t> limitedBroadcastSource;
 
     std::string hostName() const override { return name; }
     std::vector<std::uint32_t> addressesForName(const std::string& host) const override
@@ -29,6 +31,10 @@ public:
         return found == reverse.end() ? std::nullopt : std::optional(found->second);
     }
     std::vector<InterfaceAddress> interfaceAddresses() const override { return interfaces; }
+    std::optional<std::uint32_t> sourceAddressFor(std::uint32_t destination) const override
+    {
+        return destination == 0xFFFFFFFF ? limitedBroadcastSource : std::nullopt;
+    }
 
     // A machine whose name resolves to the address that its one Ethernet card holds.
     static std::shared_ptr<FakeResolver> withLocalAddress(std::uint32_t address)

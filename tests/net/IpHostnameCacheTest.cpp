@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <condition_variable>
 #include <future>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -31,6 +33,7 @@ public:
     {
         std::unique_lock lock(m_mutex);
         ++m_lookups[address];
+        m_order.push_back(address);
         m_entered.notify_all();
         m_opened.wait(lock, [this] { return m_open; });
         if (failing == address)
@@ -57,6 +60,11 @@ public:
         std::lock_guard lock(m_mutex);
         return m_lookups[address];
     }
+    std::vector<std::uint32_t> order() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_order;
+    }
     // Waits (bounded) until a lookup of the address has begun.
     bool waitForLookup(std::uint32_t address) const
     {
@@ -69,6 +77,7 @@ private:
     mutable std::condition_variable m_entered;
     mutable std::condition_variable m_opened;
     mutable std::map<std::uint32_t, int> m_lookups;
+    mutable std::vector<std::uint32_t> m_order;
     bool m_open = true;
 };
 
@@ -105,19 +114,71 @@ TEST_F(HostnameCache, AnswersDottedFormAtOnceThenTheName)
     EXPECT_EQ(cache.nameForIp(Ip(0xC0A80102)), "fragbox.lan") << "equal addresses share one entry";
 }
 
-TEST_F(HostnameCache, FailedLookupIsCachedAsDottedFormAndNeverRepeated)
+TEST_F(HostnameCache, FailedLookupIsCachedAsDottedFormAndRetriedOnlyAfterAWhile)
 {
-    IpHostnameCache cache;
+    auto now = std::chrono::steady_clock::now();
+    IpHostnameCache cache([](std::function<void()> body) { return std::thread(std::move(body)); }, [&] { return now; });
     EXPECT_EQ(cache.nameForIp(Nameless), "192.168.1.7");
     cache.stopThread();
     EXPECT_EQ(m_resolver->lookups(Nameless.unsignedLong()), 1);
+    now += IpHostnameCache::FailureRetry - 1s;
     EXPECT_EQ(cache.nameForIp(Nameless), "192.168.1.7");
     cache.stopThread(); // would resolve anything the second ask had queued
     EXPECT_EQ(m_resolver->lookups(Nameless.unsignedLong()), 1);
+    now += 2s;
+    m_resolver->names[Nameless.unsignedLong()] = "late.lan";
+    EXPECT_EQ(cache.nameForIp(Nameless), "192.168.1.7");
+    EXPECT_TRUE(eventuallyNamed(cache, Nameless, "late.lan"));
+    EXPECT_EQ(m_resolver->lookups(Nameless.unsignedLong()), 2);
+}
+
+// Forged senders by the thousand while the name server hangs: the queue and the cache
+// stay bounded, and a server that keeps answering is looked up before the flood.
+TEST_F(HostnameCache, AFloodOfAddressesStaysBoundedAndARealServerGoesFirst)
+{
+    IpHostnameCache cache;
+    m_resolver->close();
+    cache.nameForIp(Other);
+    ASSERT_TRUE(m_resolver->waitForLookup(Other.unsignedLong()));
+    const std::size_t forged = IpHostnameCache::Capacity + 500;
+    for (std::uint32_t i = 0; i < forged; ++i) {
+        cache.nameForIp(Ip(0x0A000000 + i));
+        if (i % 100 == 0)
+            cache.nameForIp(Fragbox); // the real server answers again and again
+    }
+    EXPECT_EQ(cache.queuedCount(), IpHostnameCache::Capacity);
+    cache.nameForIp(Fragbox);
+    m_resolver->open();
+    cache.stopThread();
+    const auto order = m_resolver->order();
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ(order[1], Fragbox.unsignedLong()) << "asked last, looked up first";
+    EXPECT_EQ(m_resolver->lookups(Fragbox.unsignedLong()), 1);
+    EXPECT_LE(cache.cachedCount(), IpHostnameCache::Capacity);
+    EXPECT_EQ(cache.nameForIp(Fragbox), "fragbox.lan");
+}
+
+// A thread that cannot be started leaves no worker counted as running: the next ask
+// starts one, and names are resolved again.
+TEST_F(HostnameCache, AWorkerThatCouldNotStartIsStartedAtTheNextAsk)
+{
+    int starts = 0;
+    IpHostnameCache cache(
+        [&](std::function<void()> body) {
+            if (starts++ == 0)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            return std::thread(std::move(body));
+        },
+        [] { return std::chrono::steady_clock::now(); });
+    setLogSink([](const std::string&) { });
+    EXPECT_EQ(cache.nameForIp(Fragbox), "192.168.1.2");
+    setLogSink({});
+    EXPECT_TRUE(eventuallyNamed(cache, Fragbox, "fragbox.lan"));
+    EXPECT_EQ(starts, 2);
 }
 
 // The lookup of one address is held at the gate: askers still get their answer, and
-// what they queue meanwhile is resolved (twice, when asked twice) once it opens.
+// what they queue meanwhile is resolved once, however often asked, when it opens.
 TEST_F(HostnameCache, AskersNeverWaitForABlockedLookup)
 {
     IpHostnameCache cache;
@@ -132,7 +193,7 @@ TEST_F(HostnameCache, AskersNeverWaitForABlockedLookup)
     EXPECT_EQ(asker.get(), "192.168.1.2 192.168.1.2");
 
     cache.stopThread();
-    EXPECT_EQ(m_resolver->lookups(Fragbox.unsignedLong()), 2);
+    EXPECT_EQ(m_resolver->lookups(Fragbox.unsignedLong()), 1);
     EXPECT_EQ(cache.nameForIp(Fragbox), "fragbox.lan");
 }
 

@@ -2,12 +2,17 @@
 #include "RaisedReason.h"
 
 #include "net/Ip.h"
+#include "net/NetworkInterfaces.h"
 #include "platform/Exception.h"
 #include "platform/Log.h"
 #include "platform/UserDefaults.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_set>
 
 namespace {
@@ -214,4 +219,101 @@ TEST(Ip, BroadcastAddresses)
         SCOPED_TRACE(Ip(c.address).description());
         EXPECT_EQ(Ip(c.address).isBroadcastAddress(), c.isBroadcast);
     }
+}
+
+namespace {
+
+// A laptop: a container bridge listed first, the default route on eth0 (10.1.0.5/24),
+// a second LAN on eth1 (192.168.7.23/24).
+std::shared_ptr<FakeResolver> laptop()
+{
+    auto resolver = std::make_shared<FakeResolver>();
+    auto lan = [](const char* name, std::uint32_t address, std::uint32_t netmask) {
+        return InterfaceAddress { address, true, false, netmask, address | ~netmask, false, name };
+    };
+    resolver->interfaces = { { Loopback, true, true, 0xFF000000, 0, false, "lo" }, lan("docker0", 0xAC110001, 0xFFFF0000),
+        lan("eth0", 0x0A010005, 0xFFFFFF00), lan("eth1", 0xC0A80717, 0xFFFFFF00) };
+    resolver->limitedBroadcastSource = 0x0A010005;
+    return resolver;
+}
+
+// A name server that never answers: every forward lookup hangs until the test ends.
+class DeadNameServer final : public Resolver {
+public:
+    explicit DeadNameServer(std::shared_ptr<FakeResolver> machine) : m_machine(std::move(machine)) { }
+    ~DeadNameServer() override = default;
+    void answer()
+    {
+        std::lock_guard lock(m_mutex);
+        m_answered = true;
+        m_answer.notify_all();
+    }
+    std::string hostName() const override { return m_machine->hostName(); }
+    std::vector<std::uint32_t> addressesForName(const std::string& name) const override
+    {
+        std::unique_lock lock(m_mutex);
+        m_answer.wait(lock, [this] { return m_answered; });
+        return m_machine->addressesForName(name);
+    }
+    std::optional<std::string> nameForAddress(std::uint32_t address) const override { return m_machine->nameForAddress(address); }
+    std::vector<InterfaceAddress> interfaceAddresses() const override { return m_machine->interfaceAddresses(); }
+    std::optional<std::uint32_t> sourceAddressFor(std::uint32_t d) const override { return m_machine->sourceAddressFor(d); }
+
+private:
+    std::shared_ptr<FakeResolver> m_machine;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_answer;
+    bool m_answered = false;
+};
+
+} // namespace
+
+// Without a usable name, the interface the limited broadcast leaves by is the machine's
+// address, not a bridge that happens to be listed first; its real netmask counts.
+TEST(Ip, LocalAddressFollowsTheRouteAndTheInterfaceTellsTheNetmask)
+{
+    auto resolver = laptop();
+    resolver->forward[resolver->name] = { 0x7F000101 };
+    ResolverScope scope(resolver);
+    LogCapture log;
+    EXPECT_EQ(Ip::local(), Ip(0x0A010005));
+    EXPECT_EQ(Ip::netmask(), 0xFFFFFF00u) << "a /24 of 10.x is no class A network";
+    EXPECT_TRUE(Ip(0x0A0100FF).isBroadcastAddress());
+    EXPECT_TRUE(Ip(0xC0A807FF).isBroadcastAddress()) << "every interface's broadcast address counts";
+    EXPECT_TRUE(Ip(0xAC11FFFF).isBroadcastAddress());
+    EXPECT_FALSE(Ip(0x0AFFFFFF).isBroadcastAddress());
+}
+
+// A name server that never answers must not hold up the first query: the interfaces
+// decide at once, and the name counts once its answer has come.
+TEST(Ip, LocalAddressNeverWaitsForTheNameServer)
+{
+    auto machine = laptop();
+    machine->forward[machine->name] = { 0xC0A80717 };
+    auto resolver = std::make_shared<DeadNameServer>(machine);
+    ResolverScope scope(resolver);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Ip::local(), Ip(0x0A010005));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    resolver->answer();
+    // The same lookup, now answered, serves the next determination.
+    for (int i = 0; i < 200 && Ip::local() != Ip(0xC0A80717); ++i) {
+        Ip::interfacesChanged();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(Ip::local(), Ip(0xC0A80717));
+}
+
+// A network that comes up late, or a new address, is seen at the next reading of the
+// interfaces, without a restart.
+TEST(Ip, LocalAddressFollowsTheInterfaces)
+{
+    auto resolver = std::make_shared<FakeResolver>();
+    ResolverScope scope(resolver);
+    EXPECT_EQ(Ip::local(), Ip(Loopback));
+    EXPECT_FALSE(NetworkInterfaces::refresh());
+    resolver->interfaces = laptop()->interfaces;
+    resolver->limitedBroadcastSource = 0xC0A80717;
+    EXPECT_TRUE(NetworkInterfaces::refresh());
+    EXPECT_EQ(Ip::local(), Ip(0xC0A80717));
 }

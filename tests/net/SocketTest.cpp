@@ -174,7 +174,7 @@ TEST(VELUDPSocket, ReceiveCutsLongDatagramsAndTakesEmptyOnes)
     EXPECT_EQ(receiver.lastSender(), Ip::any());
     EXPECT_EQ(receiver.lastPort(), 0);
 
-    Data big(5000);
+    Data big(VELUDPSocket::ReceiveBufferSize + 1000);
     for (std::size_t i = 0; i < big.size(); ++i)
         big[i] = static_cast<std::uint8_t>(i * 7);
     sender.send(big, LoopbackIp, localPort(receiver));
@@ -201,6 +201,35 @@ TEST(VELUDPSocket, ReplyReachesTheSender)
     EXPECT_EQ(client.receive(), dataFromString("answer"));
     EXPECT_EQ(client.lastSender(), LoopbackIp);
     EXPECT_EQ(client.lastPort(), localPort(server));
+}
+
+// A flood is read in batches, each datagram with its own source and length, and the
+// kernel keeps only datagrams with the marker when asked to.
+TEST(VELUDPSocket, ReadsWhatWaitsInBatchesAndFiltersByTheFirstWord)
+{
+    VELUDPSocket receiver = boundSocket();
+    receiver.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
+    VELUDPSocket sender = boundSocket();
+    VELUDPSocket::Batch batch;
+    EXPECT_EQ(receiver.receiveWaiting(batch), 0u) << "nothing waits: no wait either";
+    const std::string kept = "\xFF\xFF\xFF\xFFinfoResponse\n";
+    for (const char* text : { "garbage", "\xFF\xFF\xFF", "\xFF\xFF\xFF\xFE!" })
+        sender.send(dataFromString(text), LoopbackIp, localPort(receiver));
+    const std::size_t sent = VELUDPSocket::Batch::Capacity + 6;
+    for (std::size_t i = 0; i < sent; ++i)
+        sender.send(dataFromString(kept + std::to_string(i)), LoopbackIp, localPort(receiver));
+    waitForDatagram(receiver);
+    std::size_t received = 0;
+    for (std::size_t count; (count = receiver.receiveWaiting(batch)) > 0; received += count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            auto bytes = batch.datagram(i);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), kept + std::to_string(received + i));
+            EXPECT_EQ(batch.sender(i), LoopbackIp);
+            EXPECT_EQ(batch.port(i), localPort(sender));
+        }
+    }
+    EXPECT_EQ(received, sent);
+    EXPECT_EQ(receiver.lastPort(), localPort(sender));
 }
 
 TEST(PollDescriptors, ReportsReadinessPerDescriptor)

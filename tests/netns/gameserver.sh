@@ -9,12 +9,12 @@
 
 NETLAN_GAME_SERVER=${NETLAN_GAME_SERVER:-/usr/games/openarena-server}
 
-netlan_start_game_server() { # HOST PORT NAME MAP [PLAYERS]
+netlan_start_game_server() { # HOST PORT NAME MAP [PLAYERS [COMMAND...]]: commands run after the map loads
     local home="${NETLAN_GAME_HOMES:?set NETLAN_GAME_HOMES to a scratch directory}/home-$1-$2"
     mkdir -p "$home"
     netlan_spawn "$1" env HOME="$home" "$NETLAN_GAME_SERVER" +set dedicated 1 +set fs_homepath "$home" \
         +set sv_master1 "" +set sv_master2 "" +set sv_master3 "" +set sv_master4 "" +set sv_master5 "" \
-        +set net_port "$2" +set sv_hostname "$3" +set sv_maxclients "${5:-8}" +map "$4" >"$home/console.log" 2>&1
+        +set net_port "$2" +set sv_hostname "$3" +set sv_maxclients "${5:-8}" +map "$4" "${@:6}" >"$home/console.log" 2>&1
 }
 
 netlan_wait_for_game_server() { # FROM HOST PORT [SECONDS]: 1 when it never answered

@@ -28,15 +28,13 @@ using namespace std::chrono_literals;
 
 class SilentSocket final : public VELUDPBroadcastSocket {
 public:
-    void send(const Data&, std::uint32_t, std::uint16_t) override { }
-    using VELSocket::send;
+    int trySend(const Data&, std::uint32_t, std::uint16_t) override { return 0; }
 };
 
 // Opens a real raw descriptor when allowed (so its closing is counted too), never sends.
 class SilentRawSocket final : public VELRawUDPBroadcastSocket {
 public:
-    void send(const Data&, std::uint32_t, std::uint16_t) override { }
-    using VELSocket::send;
+    int trySend(const Data&, std::uint32_t, std::uint16_t) override { return 0; }
 };
 
 class CyclingSnoop final : public Snoop {

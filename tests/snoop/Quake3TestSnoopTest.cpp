@@ -1,13 +1,17 @@
 #include "../net/FakeResolver.h"
 #include "hosts/HostInfo.h"
+#include "hosts/ServerInfo.h"
 #include "net/IpHostnameCache.h"
 #include "platform/NotificationCenter.h"
 #include "snoop/InfoResponse.h"
 #include "snoop/Quake3TestSnoop.h"
+#include "snoop/StatusResponse.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -66,7 +70,8 @@ TEST_F(Quake3TestSnoopTest, AnnouncesAServerAnswer)
 {
     // No other test asks for this address, so its name is not looked up yet.
     const Ip sender(0x0A000003);
-    EXPECT_EQ(engine->handleAnswer(outOfBand("infoResponse\n" + arena), sender, 27960), std::nullopt);
+    // This server does not count its humans: only its player list tells bots apart.
+    EXPECT_EQ(engine->handleAnswer(outOfBand("infoResponse\n" + arena), sender, 27960), Quake3TestSnoop::statusRequest());
     ASSERT_EQ(announcements.entries.size(), 1u);
     EXPECT_EQ(announcements.objects[0], engine.get());
     const HostInfo& entry = *announcements.entries[0];
@@ -109,11 +114,11 @@ const EnvelopeCase envelopeCases[] = {
 
 class Quake3TestSnoopEnvelope : public Quake3TestSnoopTest, public testing::WithParamInterface<EnvelopeCase> { };
 
-TEST_P(Quake3TestSnoopEnvelope, AnnouncesOnlyServerAnswersAndNeverReplies)
+TEST_P(Quake3TestSnoopEnvelope, AnnouncesOnlyServerAnswersAndRepliesOnlyToThem)
 {
     std::optional<Data> reply;
     ASSERT_NO_THROW(reply = engine->handleAnswer(GetParam().datagram, sender, 27960));
-    EXPECT_EQ(reply, std::nullopt);
+    EXPECT_EQ(reply, GetParam().announced ? std::optional(Quake3TestSnoop::statusRequest()) : std::nullopt);
     EXPECT_EQ(announcements.entries.size(), GetParam().announced ? 1u : 0u);
 }
 
@@ -141,6 +146,46 @@ TEST_F(Quake3TestSnoopTest, ReturnDataIsClearedForEveryAnswer)
     engine->setReturnData(Data { 1, 2, 3 });
     EXPECT_EQ(engine->handleAnswer(outOfBand("getinfo xxx"), sender, 27960), std::nullopt);
     EXPECT_EQ(engine->returnData(), std::nullopt);
+}
+
+// Real answers of a server with three bots (tests/snoop/capture-status.sh).
+Data capture(const std::string& name)
+{
+    std::ifstream file(std::string(HARKENER_CAPTURES_DIR) + "/" + name, std::ios::binary);
+    return Data((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Quake3TestSnoopTest, AServerThatCountsItsHumansIsAskedForItsStatusOnlyWhenEveryServerIs)
+{
+    const Data info = capture("openarena-bots-getinfo");
+    EXPECT_EQ(engine->handleAnswer(info, sender, 27960), std::nullopt);
+    engine->setAsksEveryServerForStatus(true);
+    EXPECT_EQ(engine->handleAnswer(info, sender, 27960), Quake3TestSnoop::statusRequest());
+    EXPECT_EQ(announcements.entries.size(), 2u);
+}
+
+TEST_F(Quake3TestSnoopTest, AnnouncesAStatusWithItsPlayersAndItsPing)
+{
+    engine->setAsksEveryServerForStatus(true);
+    engine->handleAnswer(capture("openarena-bots-getinfo"), sender, 27960);
+    EXPECT_EQ(engine->handleAnswer(capture("openarena-bots-getstatus"), sender, 27960), std::nullopt);
+    ASSERT_EQ(announcements.entries.size(), 2u);
+    auto entry = std::dynamic_pointer_cast<const ServerInfo>(announcements.entries[1]);
+    ASSERT_TRUE(entry);
+    ASSERT_TRUE(entry->status());
+    EXPECT_EQ(entry->status()->players().size(), 3u);
+    // Answered within the same call sequence: a round trip of a few milliseconds at most.
+    ASSERT_TRUE(entry->ping());
+    EXPECT_LT(*entry->ping(), 1000);
+    EXPECT_EQ(entry->objectForKey("hostname")->description(), "Bot Arena");
+    EXPECT_EQ(entry->objectForKey("Port"), AttributeValue(27960));
+}
+
+TEST_F(Quake3TestSnoopTest, GarbageAfterStatusResponseAnnouncesNothing)
+{
+    for (const char* text : { "statusResponse\n", "statusResponse\nno info\n1 2 \"x\"", "statusResponse \"\\" })
+        EXPECT_EQ(engine->handleAnswer(outOfBand(text), sender, 27960), std::nullopt) << text;
+    EXPECT_TRUE(announcements.entries.empty());
 }
 
 }

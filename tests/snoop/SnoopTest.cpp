@@ -12,9 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -34,15 +36,33 @@ struct Broadcast {
     bool operator==(const Broadcast&) const = default;
 };
 
+// Where a broadcast that is not to 255.255.255.255 went, and with which raw source.
+struct Directed {
+    std::uint32_t destination;
+    std::uint32_t source; // 0 for the plain socket
+    std::uint16_t port;
+    bool operator==(const Directed&) const = default;
+};
+
 struct Recorder {
     std::mutex mutex;
     std::vector<Broadcast> broadcasts;
+    std::vector<Directed> directed;
+    std::vector<std::uint32_t> limitedSources;
     std::function<std::uint64_t()> sweep;
+    // The errno every send reports (0: sent).
+    std::atomic<int> failure { 0 };
 
-    void record(std::string route, std::uint16_t port)
+    int record(std::string route, std::uint32_t address, std::uint16_t port, std::uint32_t source)
     {
         std::lock_guard lock(mutex);
-        broadcasts.push_back({ std::move(route), port, sweep() });
+        if (address == broadcastAddress) {
+            broadcasts.push_back({ std::move(route), port, sweep() });
+            limitedSources.push_back(source);
+        } else {
+            directed.push_back({ address, source, port });
+        }
+        return failure;
     }
     std::vector<Broadcast> taken()
     {
@@ -63,14 +83,12 @@ public:
             Exception::raise("Couldn't open UDP socket: test");
         VELUDPBroadcastSocket::openSocket();
     }
-    void send(const Data& data, std::uint32_t address, std::uint16_t port) override
+    int trySend(const Data& data, std::uint32_t address, std::uint16_t port) override
     {
-        if (address == broadcastAddress)
-            return m_recorder->record("plain", port);
-        ASSERT_EQ(address >> 24, 127u) << "a test socket may only send to loopback";
-        VELUDPBroadcastSocket::send(data, address, port);
+        if (address >> 24 != 127u)
+            return m_recorder->record("plain", address, port, 0);
+        return VELUDPBroadcastSocket::trySend(data, address, port);
     }
-    using VELSocket::send;
 
 private:
     std::shared_ptr<Recorder> m_recorder;
@@ -88,8 +106,10 @@ public:
         if (!m_allowed)
             Exception::raise("Raw socket generation for protocol 255 failed Operation not permitted");
     }
-    void send(const Data&, std::uint32_t, std::uint16_t port) override { m_recorder->record("raw", port); }
-    using VELSocket::send;
+    int trySend(const Data&, std::uint32_t address, std::uint16_t port) override
+    {
+        return m_recorder->record("raw", address, port, sender());
+    }
 
 private:
     std::shared_ptr<Recorder> m_recorder;
@@ -167,12 +187,15 @@ bool eventually(Condition condition, std::chrono::milliseconds timeout = 5s)
 // A UDP socket on a loopback address of the test's choosing, to play a server.
 class LoopbackPeer {
 public:
-    explicit LoopbackPeer(std::uint32_t address)
+    explicit LoopbackPeer(std::uint32_t address, std::uint16_t port = 0)
     {
         m_socket.open();
-        m_socket.bindSocket(Ip(address), 0);
+        m_socket.enableReusePort(true);
+        m_socket.bindSocket(Ip(address), port);
     }
-    void sendTo(std::uint16_t port, const std::string& text) { m_socket.send(dataFromString(text), Ip(loopback), port); }
+    // To 127.0.0.3, which only the engine's socket (bound to any address) hears, never
+    // a peer bound to the engine's port on 127.0.0.1.
+    void sendTo(std::uint16_t port, const std::string& text) { m_socket.send(dataFromString(text), Ip(0x7F000003), port); }
     std::optional<Data> receive(int milliseconds)
     {
         if (m_socket.poll(milliseconds) != 1)
@@ -287,6 +310,76 @@ TEST_F(SnoopTest, RawAndPlainTakeTurnsAcrossRestarts)
     EXPECT_EQ(std::vector<std::string>(routes.begin(), routes.begin() + 3), (std::vector<std::string> { "raw", "plain", "raw" }));
 }
 
+// A laptop: the default route on eth0, a second LAN on eth1 (which the machine's name
+// resolves to), a container bridge listed first, a VPN tunnel and a Wi-Fi that is down.
+// 255.255.255.255 leaves by eth0 only, so every other LAN gets its directed broadcast,
+// through the same socket and on the same ports; a raw packet carries the address of
+// the interface it leaves by.
+TEST_F(SnoopTest, EveryLanIsAskedWithTheSourceOfItsOwnInterface)
+{
+    auto resolver = std::make_shared<FakeResolver>();
+    auto lan = [](const char* name, std::uint32_t address, std::uint32_t netmask, bool up = true) {
+        return InterfaceAddress { address, up, false, netmask, address | ~netmask, false, name };
+    };
+    InterfaceAddress tunnel { 0x0A080002, true, false, 0xFFFFFFFF, 0, true, "tun0" };
+    resolver->interfaces = { { loopback, true, true, 0xFF000000, 0, false, "lo" }, lan("docker0", 0xAC110001, 0xFFFF0000),
+        lan("eth0", 0x0A010005, 0xFFFFFF00), lan("eth1", 0xC0A80717, 0xFFFFFF00), tunnel,
+        lan("wlan0", 0x0A020009, 0xFFFFFF00, false) };
+    resolver->forward[resolver->name] = { 0xC0A80717 };
+    resolver->limitedBroadcastSource = 0x0A010005;
+    ResolverScope scope(resolver);
+    engine->setSnoopSpeed(2);
+    runSweeps(3); // a raw sending sweep and a plain one
+
+    EXPECT_EQ(Ip::local(), Ip(0xC0A80717));
+    auto broadcasts = engine->recorder->taken();
+    ASSERT_EQ(broadcasts.size(), 4u);
+    std::lock_guard lock(engine->recorder->mutex);
+    EXPECT_EQ(engine->recorder->limitedSources, (std::vector<std::uint32_t> { 0x0A010005, 0x0A010005, 0, 0 }));
+    const std::vector<Directed> expected {
+        { 0xAC11FFFF, 0xAC110001, 40001 }, { 0xC0A807FF, 0xC0A80717, 40001 },
+        { 0xAC11FFFF, 0xAC110001, 40000 }, { 0xC0A807FF, 0xC0A80717, 40000 },
+        { 0xAC11FFFF, 0, 40001 }, { 0xC0A807FF, 0, 40001 }, { 0xAC11FFFF, 0, 40000 }, { 0xC0A807FF, 0, 40000 },
+    };
+    EXPECT_EQ(engine->recorder->directed, expected);
+}
+
+// Sending while no network is up is no failure: the destination is skipped, the log
+// says so once and once more when the network is back. Any other failure stops the run.
+TEST_F(SnoopTest, ANetworkThatIsDownIsSkippedAndLoggedOncePerChange)
+{
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::vector<std::string> posted;
+    setLogSink([&](const std::string& line) {
+        std::lock_guard lock(mutex);
+        if (line.find("network") != std::string::npos)
+            lines.push_back(line);
+    });
+    setExceptionSink([&](const Exception& exception) { std::lock_guard lock(mutex); posted.push_back(exception.reason()); });
+    engine->setSnoopSpeed(2);
+    engine->ports = 1;
+    // Every start sends at once.
+    for (int error : { ENETUNREACH, ENETDOWN, EADDRNOTAVAIL, EHOSTUNREACH, ENODEV }) {
+        engine->recorder->failure = error;
+        runSweeps(engine->sweepCount() + 2);
+        engine->recorder->failure = 0;
+        runSweeps(engine->sweepCount() + 1);
+    }
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_TRUE(posted.empty());
+        ASSERT_EQ(lines.size(), 10u);
+        EXPECT_EQ(lines[0], "No network leads to 255.255.255.255 now (Network is unreachable); the search goes on");
+        EXPECT_EQ(lines[1], "A network leads to 255.255.255.255 again");
+    }
+    engine->recorder->failure = EPERM;
+    engine->snoop();
+    ASSERT_TRUE(engine->waitUntilStopped(5s));
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(posted.size(), 1u);
+}
+
 TEST_F(SnoopTest, WithoutRawPrivilegeEveryBroadcastIsPlain)
 {
     engine->setSnoopSpeed(2);
@@ -296,26 +389,36 @@ TEST_F(SnoopTest, WithoutRawPrivilegeEveryBroadcastIsPlain)
         EXPECT_EQ(broadcast.route, "plain");
 }
 
-TEST_F(SnoopTest, HandsOtherHostsAnswersOverAndRepliesDroppingItsOwn)
+// Only the engine's own queries are dropped: what this machine sends from the receive
+// port, and the request whoever repeats it. A server on this machine answers from
+// another port and is handed over like any other.
+TEST_F(SnoopTest, HandsAnswersOverAndRepliesDroppingOnlyItsOwnQueries)
 {
     engine->setSnoopSpeed(2);
     engine->reply = dataFromString("thanks");
     engine->snoop();
-    LoopbackPeer self(loopback);
+    LoopbackPeer ownQuery(loopback, engine->port);
+    LoopbackPeer serverHere(loopback);
     LoopbackPeer other(0x7F000002);
-    // The engine may not be listening yet: repeat until it has heard the other host.
+    // The engine may not be listening yet: repeat until it has heard both servers.
     ASSERT_TRUE(eventually([&] {
-        self.sendTo(engine->port, "mine");
+        ownQuery.sendTo(engine->port, "mine");
+        other.sendTo(engine->port, "ask");
+        serverHere.sendTo(engine->port, "here");
         other.sendTo(engine->port, "theirs");
-        return engine->answerCount() > 0;
+        std::lock_guard lock(engine->mutex);
+        return std::ranges::count(engine->answers, dataFromString("theirs"), &std::pair<Data, std::uint32_t>::first) > 0
+            && std::ranges::count(engine->answers, dataFromString("here"), &std::pair<Data, std::uint32_t>::first) > 0;
     }));
     auto reply = other.receive(2000);
     ASSERT_TRUE(reply);
     EXPECT_EQ(*reply, dataFromString("thanks"));
+    EXPECT_TRUE(serverHere.receive(2000));
     std::lock_guard lock(engine->mutex);
     for (const auto& [datagram, sender] : engine->answers) {
-        EXPECT_EQ(datagram, dataFromString("theirs"));
-        EXPECT_EQ(sender, 0x7F000002u);
+        SCOPED_TRACE(std::string(datagram.begin(), datagram.end()));
+        EXPECT_TRUE(datagram == dataFromString("theirs") || datagram == dataFromString("here"));
+        EXPECT_EQ(sender, datagram == dataFromString("here") ? loopback : 0x7F000002u);
     }
 }
 

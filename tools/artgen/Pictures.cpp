@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <algorithm>
 #include <functional>
 #include <cmath>
 #include <numbers>
@@ -439,10 +440,11 @@ QImage blitz()
     return image;
 }
 
-QImage gumpel()
+QImage gumpel(int side)
 {
-    QImage image = canvas(48, 48);
+    QImage image = canvas(side, side);
     QPainter painter(&image);
+    painter.scale(side / 48.0, side / 48.0);
     // Held a little high and small so that the name below stays readable.
     painter.translate(24, 0);
     painter.scale(0.9, 0.9);
@@ -472,9 +474,10 @@ QImage logoGlow()
     return blurred(shape, 1);
 }
 
-QImage harkenerName(bool bright)
+QImage harkenerName(bool bright, int side)
 {
-    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    const qreal scale = side / 48.0;
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::black);
     QPainter painter(&image);
     QFont face = font(14, QFont::Bold, QFont::Condensed);
@@ -483,15 +486,17 @@ QImage harkenerName(bool bright)
     const QPainterPath text = textPath("Harkener", face, QRectF(0, 34, 48, 14));
     painter.setRenderHint(QPainter::Antialiasing);
     if (bright) {
-        QImage halo = canvas(48, 48);
+        QImage halo = canvas(side, side);
         QPainter p(&halo);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
         p.setPen(QPen(QColor(20, 90, 255), 2));
         p.setBrush(QColor(20, 90, 255));
         p.drawPath(text);
         p.end();
-        painter.drawImage(0, 0, blurred(halo, 1));
+        painter.drawImage(0, 0, blurred(halo, qRound(scale)));
     }
+    painter.scale(scale, scale);
     QLinearGradient fill(0, 36, 0, 47);
     fill.setColorAt(0, bright ? QColor(210, 240, 255) : QColor(44, 76, 130));
     fill.setColorAt(1, bright ? QColor(70, 160, 255) : QColor(24, 44, 90));
@@ -503,14 +508,16 @@ QImage harkenerName(bool bright)
 
 QImage searchingIcon(int size)
 {
-    QImage icon(48, 48, QImage::Format_ARGB32_Premultiplied);
+    // Sizes up to 48 are the 48-pixel icon scaled down; larger ones are drawn at their size.
+    const int side = std::max(size, 48);
+    QImage icon(side, side, QImage::Format_ARGB32_Premultiplied);
     icon.fill(Qt::black);
     {
         QPainter painter(&icon);
-        painter.drawImage(0, 0, harkenerName(true));
-        painter.drawImage(0, 0, gumpel());
+        painter.drawImage(0, 0, harkenerName(true, side));
+        painter.drawImage(0, 0, gumpel(side));
     }
-    if (size == 48)
+    if (size == side)
         return icon;
     return icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

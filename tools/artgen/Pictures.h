@@ -15,9 +15,10 @@ QImage mini(bool pressed);
 QImage play(bool pressed);
 QImage psycho2();
 QImage pill(const QString& label);
-QImage gumpel();
+// The figure and the name are drawn in a 48-pixel box, at any side.
+QImage gumpel(int side = 48);
 QImage logoGlow();
-QImage harkenerName(bool bright);
+QImage harkenerName(bool bright, int side = 48);
 // The icon in its searching state at any size: bright name, the figure over it.
 QImage searchingIcon(int size);
 

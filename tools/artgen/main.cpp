@@ -16,6 +16,9 @@ namespace {
 
 using TiffWriter::Layout;
 
+// The hicolor sizes of the desktop icon; the art is drawn as paths, so it holds up large.
+constexpr int IconSizes[] = { 16, 32, 48, 64, 128, 256 };
+
 void writeArt(const QDir& art, std::vector<NamedPicture>& preview)
 {
     auto one = [&](const char* name, const QImage& picture, Layout layout) {
@@ -68,11 +71,11 @@ void addCloseUps(std::vector<NamedPicture>& preview)
 
 void writeIcons(const QDir& hicolor)
 {
-    for (int size : { 16, 32, 48 }) {
+    for (int size : IconSizes) {
         const QString folder = QString("%1x%1/apps").arg(size);
         if (!hicolor.mkpath(folder))
             throw std::runtime_error("cannot create " + hicolor.filePath(folder).toStdString());
-        const QString path = hicolor.filePath(folder + "/harkener.png");
+        const QString path = hicolor.filePath(folder + "/org.example.harkener.png");
         if (!Pictures::searchingIcon(size).save(path))
             throw std::runtime_error("cannot write " + path.toStdString());
     }
