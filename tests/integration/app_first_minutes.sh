@@ -16,6 +16,7 @@ shots=$2
 server=/usr/games/openarena-server
 source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
+source "$(dirname "$0")/app_display.sh"
 netlan_require
 netlan_require_tools "$server" quakestat Xvfb openbox xprop xdotool import
 
@@ -27,17 +28,6 @@ mkdir -p "$shots"
 failures=0
 
 fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
-start_server() { NETLAN_GAME_HOMES=$work netlan_start_game_server "$@"; } # HOST PORT NAME MAP PLAYERS
-until_true() { # SECONDS COMMAND...: retries the command until it succeeds or time is up
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-answers() { netlan_exec 3 quakestat -q3s "$(netlan_addr "$1"):$2" -raw , | grep -q "^Q3S,[^,]*,[^,]"; }
-on_display() { netlan_exec 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$@"; }
 # The windows the window manager lists, bottom to top, as decimal ids.
 stacking() {
     on_display xprop -root _NET_CLIENT_LIST_STACKING | grep -o "0x[0-9a-f]*" | while read -r id; do printf '%d\n' "$id"; done
@@ -45,7 +35,6 @@ stacking() {
 window_named() { on_display xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; } # REGEX
 has_window_named() { [[ -n $(window_named "$1") ]]; }
 lacks_window_named() { [[ -z $(window_named "$1") ]]; }
-wm_running() { on_display xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
 above() { # UPPER LOWER: whether UPPER is stacked above LOWER
     local order
     order=$(stacking)
@@ -70,19 +59,8 @@ Q3TestPath=$work/game
 promptBeforeQuit=true
 SETTINGS
 
-start_server 1 27960 "^1Frag^7Fest ^3LAN" oa_dm1 16
-start_server 1 27962 "Rocket Arena ^4(CTF)" oa_ctf2 12
-start_server 2 27961 "^2Green^7Room ^0[^4EU^0]" aggressor 8
-start_server 2 27963 "Noobs welcome - instagib all night long, bring snacks" delta 24
-for server_port in "1 27960" "1 27962" "2 27961" "2 27963"; do
-    until_true 20 answers $server_port || { echo "FAIL: server $server_port never answered" >&2; exit 1; }
-done
-
-netlan_spawn 3 Xvfb "$display" -screen 0 1024x700x24 -nolisten tcp
-until_true 10 test -e "/tmp/.X11-unix/X${display#:}" || exit 1
-netlan_spawn 3 env DISPLAY="$display" HOME="$work" openbox
-# A window mapped before the window manager runs may stay unmanaged and unlisted.
-until_true 10 wm_running || exit 1
+app_start_four_servers || exit 1
+app_start_display || { echo "FAIL: no display" >&2; exit 1; }
 netlan_spawn 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$program"
 until_true 10 has_window_named "^Quake III Harkener$" || { echo "FAIL: no main window" >&2; exit 1; }
 sleep 0.5
@@ -112,7 +90,7 @@ sleep 0.3
 shot selection-band
 keys Return
 if until_true 10 test -s "$work/game.log"; then
-    # Sorted by name: FragFest LAN, GreenRoom [EU], Noobs welcome…, Rocket Arena: Down picks the second.
+    # Sorted by name: FragFest LAN, GreenRoom, Noobs welcome…, Rocket Arena: Down picks the second.
     expected="+connect $(netlan_addr 2):27961"
     recorded=$(head -1 "$work/game.log")
     [[ $recorded == "$expected" ]] && echo "ok: Return started the game with: $recorded" \
