@@ -8,6 +8,8 @@
 #include "app/PictureButton.h"
 #include "app/Preferences.h"
 #include "app/SelectionKeeper.h"
+#include "app/ServerActions.h"
+#include "app/ServerFilterModel.h"
 #include "app/ServerRegistry.h"
 #include "app/ServerTableModel.h"
 #include "app/ServerTextDelegate.h"
@@ -30,7 +32,6 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSortFilterProxyModel>
 
 #include <algorithm>
 
@@ -142,7 +143,7 @@ void MainController::buildViewTree()
 void MainController::setUpTable()
 {
     m_model = new ServerTableModel(this);
-    m_sortedModel = new QSortFilterProxyModel(this);
+    m_sortedModel = new ServerFilterModel(this);
     m_sortedModel->setSourceModel(m_model);
     m_sortedModel->setSortRole(ServerTableModel::SortRole);
     QTableView* table = m_ui->tableview;
@@ -153,9 +154,10 @@ void MainController::setUpTable()
     SortMemory::restoreAndFollow(table);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(ServerTableModel::NameColumn, QHeaderView::Stretch);
-    header->resizeSection(ServerTableModel::MapColumn, 96);
-    header->resizeSection(ServerTableModel::PlayersColumn, 60);
-    header->resizeSection(ServerTableModel::AddressColumn, 136);
+    header->resizeSection(ServerTableModel::MapColumn, 84);
+    header->resizeSection(ServerTableModel::PlayersColumn, 56);
+    header->resizeSection(ServerTableModel::PingColumn, 34);
+    header->resizeSection(ServerTableModel::AddressColumn, 124);
     // Dark rows in the skin's colours: where the table is not see-through it still belongs
     // to the window, and server names' colours stay legible.
     table->setPalette(SkinPalette::dark(table->palette()));
@@ -175,6 +177,8 @@ void MainController::setUpTable()
 
 void MainController::setUpActions()
 {
+    m_serverActions = new ServerActions(window(), m_model, m_sortedModel, m_ui->statusLabel, m_woodstock->queries(),
+        [this] { return selectedServer(); });
     auto* app = qobject_cast<AppController*>(parentController());
     auto addAction = [this](const QString& text, const QKeySequence& shortcut, auto slot) {
         auto* action = new QAction(text, window());
@@ -190,7 +194,8 @@ void MainController::setUpActions()
     auto* play = new QAction(tr("Play"), window());
     play->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
     connect(play, &QAction::triggered, this, &MainController::pushPlay);
-    window()->addAction(play);
+    // First in the context menu: what the selected row is for.
+    window()->insertAction(window()->actions().value(0), play);
     // Spelled out: the platform's standard Quit key is empty on some desktops.
     addAction(tr("Quit"), QKeySequence(tr("Ctrl+Q")), [this] { windowShouldClose(); });
     window()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -287,8 +292,7 @@ void MainController::reloadTable()
     QTableView* table = m_ui->tableview;
     const bool needsScroller = needsVerticalScrollerForFrame(*table, QRectF(table->geometry()));
     table->setVerticalScrollBarPolicy(needsScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int count = m_model->rowCount();
-    m_ui->statusLabel->setText(count == 1 ? tr("1 server") : tr("%n servers", nullptr, count));
+    m_ui->statusLabel->setText(m_sortedModel->summary());
 }
 
 void MainController::applyAutoOpenRule(std::size_t count, int autoOpen)

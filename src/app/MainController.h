@@ -14,9 +14,10 @@
 class AppController;
 class DiscoveryEngine;
 class HarkenerIcon;
-class QSortFilterProxyModel;
 class SelectionKeeper;
 class QTableView;
+class ServerActions;
+class ServerFilterModel;
 class ServerRecord;
 class ServerRegistry;
 class ServerTableModel;
@@ -74,6 +75,7 @@ public:
     std::optional<ServerRecord> selectedServer() const;
     QTableView* tableView() const;
     ServerTableModel* tableModel() const { return m_model; }
+    ServerActions* serverActions() const { return m_serverActions; }
 
     // How long Play waits for the old engine thread after a game before leaving the
     // restart to the tick (tests shorten it).
@@ -111,7 +113,8 @@ private:
     std::unique_ptr<DiscoveryEngine> m_woodstock;
     ServerRegistry& m_registry;
     ServerTableModel* m_model = nullptr;
-    QSortFilterProxyModel* m_sortedModel = nullptr;
+    ServerFilterModel* m_sortedModel = nullptr;
+    ServerActions* m_serverActions = nullptr;
     SelectionKeeper* m_selectionKeeper = nullptr;
     QTimer m_timer;
     QImage m_backImage;

@@ -16,8 +16,11 @@ SelectionKeeper::SelectionKeeper(QTableView* table, ServerTableModel* model, QSo
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SelectionKeeper::userSelected);
     // A click on the row selected already is a choice too.
     connect(table, &QAbstractItemView::pressed, this, &SelectionKeeper::userSelected);
-    // A new sort order puts another server first.
+    // A new sort order puts another server first; a filter hides or shows rows.
     connect(sorted, &QAbstractItemModel::layoutChanged, this, &SelectionKeeper::keep);
+    connect(sorted, &QAbstractItemModel::rowsInserted, this, &SelectionKeeper::keep);
+    connect(sorted, &QAbstractItemModel::rowsRemoved, this, &SelectionKeeper::keep);
+    connect(sorted, &QAbstractItemModel::modelReset, this, &SelectionKeeper::keep);
 }
 
 void SelectionKeeper::setServers(std::vector<ServerRecord> servers)
@@ -42,11 +45,12 @@ void SelectionKeeper::keep()
 {
     if (m_chosen) {
         const int row = m_model->rowOfServer(*m_chosen);
-        if (row >= 0) {
-            select(m_sorted->mapFromSource(m_model->index(row, 0)).row());
+        if (row < 0) {
+            m_chosen.reset();
+        } else if (const QModelIndex shown = m_sorted->mapFromSource(m_model->index(row, 0)); shown.isValid()) {
+            select(shown.row());
             return;
-        }
-        m_chosen.reset();
+        } // hidden by a filter: still the choice once it shows again
     }
     select(m_sorted->rowCount() > 0 ? 0 : -1);
 }

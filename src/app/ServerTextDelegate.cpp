@@ -53,7 +53,10 @@ void ServerTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setFont(background.font);
     painter->setClipRect(option.rect);
-    const QRect rect = textRect(background);
+    QRect rect = textRect(background);
+    // The style drew the lock of a password server; the name goes after it.
+    if (!background.icon.isNull())
+        rect.setLeft(rect.left() + background.decorationSize.width() + 3);
     if (background.displayAlignment & Qt::AlignHCenter) {
         const QString plain = QuakeText::plain(raw);
         const bool selected = background.state & QStyle::State_Selected;

@@ -6,6 +6,7 @@
 #include "app/PictureButton.h"
 #include "app/PreferencesController.h"
 #include "app/Preferences.h"
+#include "app/ServerFilterModel.h"
 #include "app/ServerTableModel.h"
 #include "platform/UserDefaults.h"
 #include "widgets/VELReplROP.h"
@@ -189,14 +190,21 @@ private slots:
         AlertRecorder alerts;
         QWidget* window = fixture.controller->window();
         QCOMPARE(window->contextMenuPolicy(), Qt::ActionsContextMenu);
-        const QList<QAction*> actions = window->actions();
-        QCOMPARE(actions.size(), 4);
+        QList<QAction*> actions = window->actions();
+        QStringList texts;
+        for (QAction* action : actions)
+            texts << action->text();
+        // Play and the server's own actions come first, the program's after them.
+        QCOMPARE(texts, QStringList({ "Play", "Server Details", "Add Server…", "Remove Server", "Hide Empty", "Hide Full",
+                            "About Harkener…", "Preferences…", "Quit" }));
+        QCOMPARE(actions[0]->shortcuts(), QList<QKeySequence>({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }));
+        QVERIFY(!actions[1]->shortcut().isEmpty());
+        actions = actions.mid(6);
         for (QAction* action : actions)
             QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
         actions[0]->trigger();
         QVERIFY(fixture.app.window()->isVisible()); // the about panel
-        QCOMPARE(actions[2]->shortcut(), QKeySequence(Qt::Key_Return));
-        actions[3]->trigger();
+        actions[2]->trigger();
         QVERIFY(fixture.app.isTerminating());
     }
 
@@ -567,6 +575,19 @@ private slots:
         QCOMPARE(selectedName(), QStringLiteral("zulu")); // gone: the first row again
         fixture.serversBecome({});
         QVERIFY(!fixture.controller->selectedServer());
+    }
+
+    void aChoiceHiddenByAFilterComesBackWithIt()
+    {
+        Fixture fixture;
+        fixture.serversBecome({ makeServer(0x0a000001, 27960, "alpha", "q3dm1", 3), makeServer(0x0a000002, 27960, "bravo") });
+        fixture.controller->tableView()->selectRow(1); // bravo, empty
+        auto* filter = qobject_cast<ServerFilterModel*>(fixture.controller->tableView()->model());
+        QVERIFY(filter);
+        filter->setHidesEmpty(true);
+        QCOMPARE(fixture.controller->selectedServer()->ip, 0x0a000001u); // the row left
+        filter->setHidesEmpty(false);
+        QCOMPARE(fixture.controller->selectedServer()->ip, 0x0a000002u);
     }
 
     void returnAndEnterPlayTheSelectedServer_data()
