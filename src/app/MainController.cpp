@@ -147,7 +147,6 @@ void MainController::setUpTable()
     m_sortedModel->setSourceModel(m_model);
     m_sortedModel->setSortRole(ServerTableModel::SortRole);
     QTableView* table = m_ui->tableview;
-    table->setModel(m_sortedModel);
     m_selectionKeeper = new SelectionKeeper(table, m_model, m_sortedModel);
     table->setItemDelegate(new ServerTextDelegate(table));
     table->setSortingEnabled(true);

@@ -13,6 +13,14 @@ SelectionKeeper::SelectionKeeper(QTableView* table, ServerTableModel* model, QSo
     , m_model(model)
     , m_sorted(sorted)
 {
+    // While rows come and go the view moves the selection by itself, which is not the
+    // user's choice. Heard before the view hears of the change: connected before it is.
+    const auto changing = [this] { m_modelChanging = true; };
+    connect(sorted, &QAbstractItemModel::layoutAboutToBeChanged, this, changing);
+    connect(sorted, &QAbstractItemModel::rowsAboutToBeInserted, this, changing);
+    connect(sorted, &QAbstractItemModel::rowsAboutToBeRemoved, this, changing);
+    connect(sorted, &QAbstractItemModel::modelAboutToBeReset, this, changing);
+    table->setModel(sorted);
     connect(table->selectionModel(), &QItemSelectionModel::selectionChanged, this, &SelectionKeeper::userSelected);
     // A click on the row selected already is a choice too.
     connect(table, &QAbstractItemView::pressed, this, &SelectionKeeper::userSelected);
@@ -43,6 +51,7 @@ std::optional<ServerRecord> SelectionKeeper::selectedServer() const
 
 void SelectionKeeper::keep()
 {
+    m_modelChanging = false;
     if (m_chosen) {
         const int row = m_model->rowOfServer(*m_chosen);
         if (row < 0) {
@@ -66,7 +75,7 @@ void SelectionKeeper::select(int row)
 
 void SelectionKeeper::userSelected()
 {
-    if (m_selecting)
+    if (m_selecting || m_modelChanging)
         return;
     if (const auto selected = selectedServer())
         m_chosen = selected;

@@ -17,7 +17,7 @@ class ServerTableModel;
 class SelectionKeeper : public QObject {
     Q_OBJECT
 public:
-    // The table shows `model` through `sorted`; both outlive the keeper.
+    // Shows `model` in the table through `sorted` (both outlive the keeper).
     SelectionKeeper(QTableView* table, ServerTableModel* model, QSortFilterProxyModel* sorted);
 
     // Replaces the table's servers; the selection follows the rule above.
@@ -35,4 +35,6 @@ private:
     std::optional<ServerRecord> m_chosen;
     // Set while the keeper itself selects, so that it is not taken for the user's choice.
     bool m_selecting = false;
+    // Set from a model change's start to its end.
+    bool m_modelChanging = false;
 };
