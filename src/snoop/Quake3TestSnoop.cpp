@@ -34,7 +34,9 @@ Data Quake3TestSnoop::outOfBand(std::string_view text)
 
 void Quake3TestSnoop::filterSocket(VELUDPSocket& socket) const
 {
-    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
+    // An info string stays under 1 KB. Datagrams beyond what a read takes (floods send
+    // them, fragmented up to 64 KB) would fill the receive buffer for nothing.
+    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF, ProtocolDatagramLimit);
 }
 
 Data Quake3TestSnoop::serverRequest() const
