@@ -2,6 +2,8 @@
 
 // What the main controller needs of the search engine: the real one wraps the game's
 // query engine, tests use a stand-in that sends nothing. Called on the main thread.
+class ServerQueries;
+
 class DiscoveryEngine {
 public:
     virtual ~DiscoveryEngine() = default;
@@ -22,4 +24,7 @@ public:
     virtual int psychologicalFrequency() const = 0;
     // The registry time-out that suits the current speed, in milliseconds.
     virtual int smartTimeoutValueMs() const = 0;
+    // Who the engine asks by unicast (added servers, status questions); none for an
+    // engine that sends nothing. Any thread may use it.
+    virtual ServerQueries* queries() { return nullptr; }
 };

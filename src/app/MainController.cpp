@@ -7,6 +7,8 @@
 #include "app/ModalWait.h"
 #include "app/PictureButton.h"
 #include "app/Preferences.h"
+#include "app/ServerActions.h"
+#include "app/ServerFilterModel.h"
 #include "app/ServerRegistry.h"
 #include "app/ServerTableModel.h"
 #include "app/ServerTextDelegate.h"
@@ -28,7 +30,6 @@
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QScreen>
-#include <QSortFilterProxyModel>
 
 #include <algorithm>
 
@@ -156,7 +157,7 @@ void MainController::buildViewTree()
 void MainController::setUpTable()
 {
     m_model = new ServerTableModel(this);
-    m_sortedModel = new QSortFilterProxyModel(this);
+    m_sortedModel = new ServerFilterModel(this);
     m_sortedModel->setSourceModel(m_model);
     m_sortedModel->setSortRole(ServerTableModel::SortRole);
     QTableView* table = m_ui->tableview;
@@ -166,9 +167,10 @@ void MainController::setUpTable()
     table->sortByColumn(ServerTableModel::NameColumn, Qt::AscendingOrder);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(ServerTableModel::NameColumn, QHeaderView::Stretch);
-    header->resizeSection(ServerTableModel::MapColumn, 96);
-    header->resizeSection(ServerTableModel::PlayersColumn, 60);
-    header->resizeSection(ServerTableModel::AddressColumn, 136);
+    header->resizeSection(ServerTableModel::MapColumn, 84);
+    header->resizeSection(ServerTableModel::PlayersColumn, 56);
+    header->resizeSection(ServerTableModel::PingColumn, 34);
+    header->resizeSection(ServerTableModel::AddressColumn, 124);
     table->setPalette(tablePalette(table->palette()));
     table->setShowGrid(false);
     // Alternate rows paint their own background, which see-through rows must not have.
@@ -184,6 +186,8 @@ void MainController::setUpTable()
 
 void MainController::setUpActions()
 {
+    m_serverActions = new ServerActions(window(), m_model, m_sortedModel, m_ui->statusLabel, m_woodstock->queries(),
+        [this] { return selectedServer(); });
     auto* app = qobject_cast<AppController*>(parentController());
     auto addAction = [this](const QString& text, const QKeySequence& shortcut, auto slot) {
         auto* action = new QAction(text, window());
@@ -290,8 +294,7 @@ void MainController::reloadTable()
     }
     const bool needsScroller = needsVerticalScrollerForFrame(*table, QRectF(table->geometry()));
     table->setVerticalScrollBarPolicy(needsScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-    const int count = m_model->rowCount();
-    m_ui->statusLabel->setText(count == 1 ? tr("1 server") : tr("%n servers", nullptr, count));
+    m_ui->statusLabel->setText(m_sortedModel->summary());
 }
 
 void MainController::applyAutoOpenRule(std::size_t count, int autoOpen)

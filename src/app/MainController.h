@@ -14,8 +14,9 @@
 class AppController;
 class DiscoveryEngine;
 class HarkenerIcon;
-class QSortFilterProxyModel;
 class QTableView;
+class ServerActions;
+class ServerFilterModel;
 class ServerRecord;
 class ServerRegistry;
 class ServerTableModel;
@@ -72,6 +73,7 @@ public:
     std::optional<ServerRecord> selectedServer() const;
     QTableView* tableView() const;
     ServerTableModel* tableModel() const { return m_model; }
+    ServerActions* serverActions() const { return m_serverActions; }
 
     // How long Play waits for the old engine thread after a game before leaving the
     // restart to the tick (tests shorten it).
@@ -107,7 +109,8 @@ private:
     std::unique_ptr<DiscoveryEngine> m_woodstock;
     ServerRegistry& m_registry;
     ServerTableModel* m_model = nullptr;
-    QSortFilterProxyModel* m_sortedModel = nullptr;
+    ServerFilterModel* m_sortedModel = nullptr;
+    ServerActions* m_serverActions = nullptr;
     QTimer m_timer;
     QImage m_backImage;
     // Set by whatever thread changes the registry, taken back by the tick.

@@ -1,5 +1,6 @@
 #include "app/ServerManagerRegistry.h"
 
+#include "hosts/ServerInfo.h"
 #include "hosts/ServerManager.h"
 #include "snoop/InfoResponse.h"
 
@@ -11,6 +12,23 @@ ServerManagerRegistry::ServerManagerRegistry(ServerManager& manager)
 std::size_t ServerManagerRegistry::count() const
 {
     return m_manager.count();
+}
+
+namespace {
+
+// What a player picks a server by.
+void addDetails(ServerRecord& record, const ServerInfo& server)
+{
+    record.ping = server.ping();
+    if (auto headcount = server.headcount()) {
+        record.humans = headcount->humans;
+        record.bots = headcount->bots;
+    }
+    record.password = server.needsPassword();
+    record.gameType = server.gameTypeName();
+    record.status = server.status();
+}
+
 }
 
 ServerRecord ServerManagerRegistry::recordOf(const HostInfo& entry)
@@ -31,6 +49,8 @@ ServerRecord ServerManagerRegistry::recordOf(const HostInfo& entry)
         if (const auto& response = *info->get<std::shared_ptr<const InfoResponse>>())
             record.info = response->dictionary();
     }
+    if (const auto* server = dynamic_cast<const ServerInfo*>(&entry))
+        addDetails(record, *server);
     return record;
 }
 

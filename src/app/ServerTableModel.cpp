@@ -3,7 +3,11 @@
 #include "app/PlainText.h"
 #include "app/QuakeText.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -18,6 +22,31 @@ QString keyText(const ServerRecord& server, const char* key)
 qlonglong keyNumber(const ServerRecord& server, const char* key)
 {
     return std::clamp(keyText(server, key).trimmed().toLongLong(), 0LL, 99999LL);
+}
+
+// A small padlock in the window's text colour, drawn once.
+const QPixmap& lockPixmap()
+{
+    static const QPixmap lock = [] {
+        QPixmap pixmap(10, 12);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor gold(0xf4, 0xcc, 0x8c);
+        painter.setPen(QPen(gold, 1.6));
+        painter.drawArc(QRectF(2.0, 0.8, 6.0, 7.0), 0, 180 * 16);
+        painter.drawLine(QPointF(2.0, 4.3), QPointF(2.0, 6.0));
+        painter.drawLine(QPointF(8.0, 4.3), QPointF(8.0, 6.0));
+        painter.fillRect(QRectF(0.5, 5.5, 9.0, 6.0), gold);
+        return pixmap;
+    }();
+    return lock;
+}
+
+// Bold text is wider: its runs break sooner than the default.
+QString escaped(const QString& text)
+{
+    return PlainText::withBreakOpportunities(text.left(MaximumToolTipLength), 40).toHtmlEscaped();
 }
 
 }
@@ -84,17 +113,17 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return QuakeText::plain(rawText(*server, index.column()));
     case Qt::ToolTipRole:
-        // Escaped, so a name that looks like markup is still shown as its characters;
-        // held to a length a tooltip can show, and wrapped to stay on screen.
-        return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>")
-            .arg(PlainText::withBreakOpportunities(QuakeText::plain(rawText(*server, index.column())).left(MaximumToolTipLength))
-                     .toHtmlEscaped());
+        return toolTip(*server);
+    case Qt::DecorationRole:
+        if (index.column() == NameColumn && server->password)
+            return lockPixmap();
+        return {};
     case RawTextRole:
         return rawText(*server, index.column());
     case SortRole:
         return sortValue(*server, index.column());
     case Qt::TextAlignmentRole:
-        if (index.column() == PlayersColumn)
+        if (index.column() == PlayersColumn || index.column() == PingColumn)
             return int(Qt::AlignCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     default:
@@ -110,7 +139,9 @@ QString ServerTableModel::rawText(const ServerRecord& server, int column) const
     case MapColumn:
         return keyText(server, "mapname");
     case PlayersColumn:
-        return QStringLiteral("%1/%2").arg(keyNumber(server, "clients")).arg(keyNumber(server, "sv_maxclients"));
+        return playersText(server);
+    case PingColumn:
+        return server.ping ? QString::number(std::min<std::int64_t>(*server.ping, 9999)) : QString();
     case AddressColumn:
         return QString::fromStdString(server.address());
     default:
@@ -118,11 +149,42 @@ QString ServerTableModel::rawText(const ServerRecord& server, int column) const
     }
 }
 
+QString ServerTableModel::playersText(const ServerRecord& server) const
+{
+    const qlonglong limit = keyNumber(server, "sv_maxclients");
+    if (server.bots && *server.bots > 0 && server.humans)
+        return QStringLiteral("%1+%2/%3").arg(std::clamp<qlonglong>(*server.humans, 0, 99999)).arg(std::clamp<qlonglong>(*server.bots, 0, 99999)).arg(limit);
+    return QStringLiteral("%1/%2").arg(keyNumber(server, "clients")).arg(limit);
+}
+
+// The whole row in a few lines. Escaped, so a name that looks like markup is still shown
+// as its characters; held to a length a tooltip can show, and wrapped to stay on screen.
+QString ServerTableModel::toolTip(const ServerRecord& server) const
+{
+    QString players = tr("%1 of %2").arg(keyNumber(server, "clients")).arg(keyNumber(server, "sv_maxclients"));
+    if (server.humans && server.bots)
+        players += tr(" (%1 humans, %2 bots)").arg(*server.humans).arg(*server.bots);
+    QStringList lines {
+        QStringLiteral("<b>%1</b>").arg(escaped(QuakeText::plain(rawText(server, NameColumn)))),
+        tr("Address: %1").arg(escaped(QString::fromStdString(server.address() + "  " + server.hostname))),
+        tr("Map: %1").arg(escaped(QuakeText::plain(rawText(server, MapColumn)))),
+        tr("Type: %1").arg(server.gameType ? escaped(QString::fromStdString(*server.gameType)) : tr("unknown")),
+        tr("Players: %1").arg(players),
+        tr("Ping: %1").arg(server.ping ? tr("%1 ms").arg(*server.ping) : tr("unknown")),
+    };
+    if (server.password)
+        lines << tr("Password required");
+    return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(lines.join(QStringLiteral("<br>")));
+}
+
 QVariant ServerTableModel::sortValue(const ServerRecord& server, int column) const
 {
     switch (column) {
     case PlayersColumn:
         return keyNumber(server, "clients") * 100000 + keyNumber(server, "sv_maxclients");
+    case PingColumn:
+        // Unknown after every known one.
+        return server.ping ? qlonglong(*server.ping) : std::numeric_limits<qlonglong>::max();
     case AddressColumn:
         return (qulonglong(server.ip) << 16) | server.port;
     default:
@@ -141,6 +203,8 @@ QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, 
         return tr("Map");
     case PlayersColumn:
         return tr("Players");
+    case PingColumn:
+        return tr("Ping");
     case AddressColumn:
         return tr("Address");
     default:

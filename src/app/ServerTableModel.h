@@ -8,11 +8,13 @@
 
 // The server table: one row per registry entry, as copied at the last reload. Every
 // server-provided text is plain text; names keep their colour codes under RawTextRole
-// for the delegate that paints them. Main thread only.
+// for the delegate that paints them. A password server has a lock before its name, a
+// server with bots shows "humans+bots/slots", and every cell's tooltip tells the whole
+// row. Main thread only.
 class ServerTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NameColumn, MapColumn, PlayersColumn, AddressColumn, ColumnCount };
+    enum Column { NameColumn, MapColumn, PlayersColumn, PingColumn, AddressColumn, ColumnCount };
     enum Role {
         // The decoded text with its colour codes.
         RawTextRole = Qt::UserRole + 1,
@@ -36,6 +38,8 @@ public:
 
 private:
     QString rawText(const ServerRecord& server, int column) const;
+    QString playersText(const ServerRecord& server) const;
+    QString toolTip(const ServerRecord& server) const;
     QVariant sortValue(const ServerRecord& server, int column) const;
 
     std::vector<ServerRecord> m_servers;

@@ -48,7 +48,10 @@ void ServerTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setFont(background.font);
     painter->setClipRect(option.rect);
-    const QRect rect = textRect(background);
+    QRect rect = textRect(background);
+    // The style drew the lock of a password server; the name goes after it.
+    if (!background.icon.isNull())
+        rect.setLeft(rect.left() + background.decorationSize.width() + 3);
     if (background.displayAlignment & Qt::AlignHCenter) {
         const QString plain = QuakeText::plain(raw);
         painter->setPen(background.palette.color(QPalette::Text));

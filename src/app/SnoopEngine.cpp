@@ -1,4 +1,5 @@
 #include "app/SnoopEngine.h"
+#include "snoop/Quake3TestSnoop.h"
 
 #include "snoop/Snoop.h"
 
@@ -53,4 +54,10 @@ int SnoopEngine::psychologicalFrequency() const
 int SnoopEngine::smartTimeoutValueMs() const
 {
     return m_snoop->smartTimeoutValueMs();
+}
+
+ServerQueries* SnoopEngine::queries()
+{
+    auto* protocol = dynamic_cast<Quake3TestSnoop*>(m_snoop.get());
+    return protocol ? &protocol->queries() : nullptr;
 }

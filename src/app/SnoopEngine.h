@@ -22,6 +22,7 @@ public:
     bool setSnoopSpeed(int speed) override;
     int psychologicalFrequency() const override;
     int smartTimeoutValueMs() const override;
+    ServerQueries* queries() override;
 
 private:
     std::shared_ptr<Snoop> m_snoop;

@@ -6,6 +6,7 @@ int runAppControllerTest(int argc, char** argv);
 int runBarberPoleTest(int argc, char** argv);
 int runMainControllerTest(int argc, char** argv);
 int runPreferencesControllerTest(int argc, char** argv);
+int runServerDetailsTest(int argc, char** argv);
 int runServerTableTest(int argc, char** argv);
 
 // The controllers' suites share one application object: the program's own, so that an
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     failures += runBarberPoleTest(argc, argv);
     failures += runMainControllerTest(argc, argv);
     failures += runPreferencesControllerTest(argc, argv);
+    failures += runServerDetailsTest(argc, argv);
     failures += runServerTableTest(argc, argv);
     return failures == 0 ? 0 : 1;
 }

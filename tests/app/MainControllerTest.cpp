@@ -172,8 +172,15 @@ private slots:
         AlertRecorder alerts;
         QWidget* window = fixture.controller->window();
         QCOMPARE(window->contextMenuPolicy(), Qt::ActionsContextMenu);
-        const QList<QAction*> actions = window->actions();
-        QCOMPARE(actions.size(), 3);
+        QList<QAction*> actions = window->actions();
+        QStringList texts;
+        for (QAction* action : actions)
+            texts << action->text();
+        // The server's own actions come first, the program's after them.
+        QCOMPARE(texts, QStringList({ "Server Details", "Add Server…", "Remove Server", "Hide Empty", "Hide Full",
+                            "About Harkener…", "Preferences…", "Quit" }));
+        QVERIFY(!actions[0]->shortcut().isEmpty());
+        actions = actions.mid(5);
         for (QAction* action : actions)
             QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
         actions[0]->trigger();
