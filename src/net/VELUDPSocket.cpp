@@ -14,15 +14,12 @@
 
 void VELUDPSocket::openSocket() { openSocketForFamily(AF_INET, SOCK_DGRAM, IPPROTO_UDP); }
 
-void VELUDPSocket::acceptOnlyDatagramsStartingWith(std::uint32_t word, std::size_t maximumBytes)
+void VELUDPSocket::acceptOnlyDatagramsStartingWith(std::uint32_t word)
 {
-    // Classic BPF; a UDP socket's filter sees the UDP header first. Too long a datagram
-    // goes; then the payload's first 32-bit word is loaded (a shorter datagram fails the
-    // load, which drops it): the whole datagram stays on a match, else none of it.
-    const auto longest = static_cast<std::uint32_t>(sizeof(udphdr) + maximumBytes);
+    // Classic BPF; a UDP socket's filter sees the UDP header first. Load the payload's
+    // first 32-bit word (a shorter datagram fails the load, which drops it), keep the
+    // whole datagram on a match, else none.
     sock_filter code[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_LEN, 0),
-        BPF_JUMP(BPF_JMP | BPF_JGT | BPF_K, longest, 3, 0),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, sizeof(udphdr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, word, 0, 1),
         BPF_STMT(BPF_RET | BPF_K, 0xFFFFFFFF),

@@ -43,10 +43,9 @@ public:
     void openSocket() override;
 
     // Lets the kernel drop every datagram whose first four payload bytes differ from the
-    // word (most significant byte first), or whose payload exceeds the bytes given,
-    // before it takes room in the receive buffer. Raises when the filter cannot be
-    // attached.
-    void acceptOnlyDatagramsStartingWith(std::uint32_t word, std::size_t maximumBytes);
+    // word (most significant byte first), before it takes room in the receive buffer.
+    // Raises when the filter cannot be attached.
+    void acceptOnlyDatagramsStartingWith(std::uint32_t word);
 
     // Reads one datagram (blocks while none waits: poll() first) and records its
     // source. Raises when recvfrom fails, leaving the last sender as it was.

@@ -34,9 +34,7 @@ Data Quake3TestSnoop::outOfBand(std::string_view text)
 
 void Quake3TestSnoop::filterSocket(VELUDPSocket& socket) const
 {
-    // An info string stays under 1 KB. Datagrams beyond what a read takes (floods send
-    // them, fragmented up to 64 KB) would fill the receive buffer for nothing.
-    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF, ProtocolDatagramLimit);
+    socket.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
 }
 
 Data Quake3TestSnoop::serverRequest() const

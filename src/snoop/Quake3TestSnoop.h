@@ -22,8 +22,6 @@ class HostInfo;
 class Quake3TestSnoop : public Snoop {
 public:
     static constexpr const char* ServerFoundNotificationName = "SnoopServerFound";
-    // The longest datagram taken: answers are far shorter (info strings stay under 1 KB).
-    static constexpr std::size_t ProtocolDatagramLimit = 4160;
 
     Quake3TestSnoop() = default;
 
@@ -55,9 +53,8 @@ public:
 
 protected:
     void turnOfPort(std::uint16_t port, bool broadcastNow) override;
-    // Only datagrams with the out-of-band marker and no longer than
-    // ProtocolDatagramLimit reach the engine: the kernel drops the rest of a flood
-    // before it fills the receive buffer.
+    // Only datagrams with the out-of-band marker reach the engine: the kernel drops
+    // the rest of a flood before it fills the receive buffer.
     void filterSocket(VELUDPSocket& socket) const override;
 
 private:

@@ -204,18 +204,17 @@ TEST(VELUDPSocket, ReplyReachesTheSender)
 }
 
 // A flood is read in batches, each datagram with its own source and length, and the
-// kernel keeps only datagrams with the marker and not too long when asked to.
+// kernel keeps only datagrams with the marker when asked to.
 TEST(VELUDPSocket, ReadsWhatWaitsInBatchesAndFiltersByTheFirstWord)
 {
     VELUDPSocket receiver = boundSocket();
-    receiver.acceptOnlyDatagramsStartingWith(0xFFFFFFFF, 100);
+    receiver.acceptOnlyDatagramsStartingWith(0xFFFFFFFF);
     VELUDPSocket sender = boundSocket();
     VELUDPSocket::Batch batch;
     EXPECT_EQ(receiver.receiveWaiting(batch), 0u) << "nothing waits: no wait either";
     const std::string kept = "\xFF\xFF\xFF\xFFinfoResponse\n";
     for (const char* text : { "garbage", "\xFF\xFF\xFF", "\xFF\xFF\xFF\xFE!" })
         sender.send(dataFromString(text), LoopbackIp, localPort(receiver));
-    sender.send(Data(101, 0xFF), LoopbackIp, localPort(receiver));
     const std::size_t sent = VELUDPSocket::Batch::Capacity + 6;
     for (std::size_t i = 0; i < sent; ++i)
         sender.send(dataFromString(kept + std::to_string(i)), LoopbackIp, localPort(receiver));
