@@ -39,22 +39,23 @@ clean:
 	rm -rf $(BUILD)
 
 # The optimised build that install and package share: the programs and what installs
-# with them, no tests or benchmarks. Debian's build flags harden the binaries as its
-# own packages are (fortified functions, stack protector, read-only relocations).
+# with them, no tests or benchmarks. Debian's build flags optimise (-O2) and harden the
+# binaries as its own packages are (fortified functions, stack protector, read-only
+# relocations); the Release type adds only NDEBUG to them.
 RELEASE_BUILD ?= build-release
 PREFIX ?= /usr/local
 DIST ?= dist
 
 release: deps
 	@DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
-	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-		-DHARKENER_BUILD_BENCH=OFF \
+	cmake -S . -B $(RELEASE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+		-DBUILD_TESTING=OFF -DHARKENER_BUILD_BENCH=OFF \
 		"-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
 		"-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(RELEASE_BUILD) -j $(JOBS)
 
 install: release
-	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(RELEASE_BUILD) --prefix "$(PREFIX)" --strip
 
 package: release
 	@mkdir -p $(DIST)

@@ -1,9 +1,11 @@
 #include "app/AlertPanel.h"
 
 #include "app/PlainText.h"
+#include "app/SkinPalette.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -12,6 +14,22 @@ AlertPanel::Handler& handler()
 {
     static AlertPanel::Handler s_handler;
     return s_handler;
+}
+
+QPointer<QWidget>& ownerWindow()
+{
+    static QPointer<QWidget> s_owner;
+    return s_owner;
+}
+
+// The active window, else the owner while it is on screen. A window manager hides the
+// children of a minimised window with it, so an alert over a minimised owner has none.
+QWidget* parentForAlert()
+{
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    QWidget* owner = ownerWindow();
+    return owner && owner->isVisible() && !owner->isMinimized() ? owner : nullptr;
 }
 
 constexpr qsizetype MaximumShownLines = 15;
@@ -44,7 +62,8 @@ QString shortenedForDisplay(const QString& message, bool* cut)
 
 AlertPanel::Response showMessageBox(const AlertPanel::Request& request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(parentForAlert());
+    SkinPalette::apply(&box);
     box.setIcon(QMessageBox::Warning);
     box.setWindowTitle(request.title.isEmpty() ? QApplication::applicationDisplayName() : request.title);
     box.setTextFormat(Qt::PlainText);
@@ -76,6 +95,11 @@ AlertPanel::Response AlertPanel::run(const Request& request)
     if (handler())
         return handler()(request);
     return showMessageBox(request);
+}
+
+void AlertPanel::setOwnerWindow(QWidget* owner)
+{
+    ownerWindow() = owner;
 }
 
 void AlertPanel::setHandler(Handler newHandler)

@@ -218,3 +218,9 @@ void AppController::pushPreferences()
     if (m_preferencesController)
         m_preferencesController->activate();
 }
+
+void AppController::pushPreferencesAtGameLocation()
+{
+    if (m_preferencesController)
+        m_preferencesController->activateAtGameLocation();
+}

@@ -59,6 +59,8 @@ public slots:
     void pushEmail();
     void pushWWW();
     void pushPreferences();
+    // The preferences panel with the game's location in focus.
+    void pushPreferencesAtGameLocation();
 
 protected:
     // The about panel, built when first opened.

@@ -7,11 +7,14 @@
 #include "app/ModalWait.h"
 #include "app/PictureButton.h"
 #include "app/Preferences.h"
+#include "app/SelectionKeeper.h"
 #include "app/ServerActions.h"
 #include "app/ServerFilterModel.h"
 #include "app/ServerRegistry.h"
 #include "app/ServerTableModel.h"
 #include "app/ServerTextDelegate.h"
+#include "app/SkinPalette.h"
+#include "app/SortMemory.h"
 #include "artwork/EmbeddedPictures.h"
 #include "artwork/HarkenerIcon.h"
 #include "platform/Exception.h"
@@ -24,7 +27,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -47,22 +49,6 @@ double barberPoleDelay(const DiscoveryEngine& engine)
 int registryTimeoutSeconds(const DiscoveryEngine& engine)
 {
     return (engine.smartTimeoutValueMs() + 500) / 1000;
-}
-
-// Dark rows and light text in the skin's colours. Where the table is not made see-through
-// it still belongs to the window, and server names' white and yellow stay legible.
-QPalette tablePalette(QPalette palette)
-{
-    palette.setColor(QPalette::Base, QColor(18, 13, 11));
-    palette.setColor(QPalette::AlternateBase, QColor(30, 22, 17));
-    palette.setColor(QPalette::Text, QColor(236, 226, 206));
-    palette.setColor(QPalette::Highlight, QColor(140, 58, 12));
-    palette.setColor(QPalette::HighlightedText, QColor(255, 244, 224));
-    palette.setColor(QPalette::Button, QColor(44, 32, 26));
-    palette.setColor(QPalette::ButtonText, QColor(244, 204, 140));
-    palette.setColor(QPalette::Window, QColor(18, 13, 11));
-    palette.setColor(QPalette::WindowText, QColor(244, 204, 140));
-    return palette;
 }
 
 }
@@ -161,17 +147,21 @@ void MainController::setUpTable()
     m_sortedModel->setSourceModel(m_model);
     m_sortedModel->setSortRole(ServerTableModel::SortRole);
     QTableView* table = m_ui->tableview;
-    table->setModel(m_sortedModel);
+    m_selectionKeeper = new SelectionKeeper(table, m_model, m_sortedModel);
     table->setItemDelegate(new ServerTextDelegate(table));
     table->setSortingEnabled(true);
-    table->sortByColumn(ServerTableModel::NameColumn, Qt::AscendingOrder);
+    SortMemory::restoreAndFollow(table);
     QHeaderView* header = table->horizontalHeader();
     header->setSectionResizeMode(ServerTableModel::NameColumn, QHeaderView::Stretch);
     header->resizeSection(ServerTableModel::MapColumn, 84);
     header->resizeSection(ServerTableModel::PlayersColumn, 56);
     header->resizeSection(ServerTableModel::PingColumn, 34);
     header->resizeSection(ServerTableModel::AddressColumn, 124);
-    table->setPalette(tablePalette(table->palette()));
+    // Dark rows in the skin's colours: where the table is not see-through it still belongs
+    // to the window, and server names' colours stay legible.
+    table->setPalette(SkinPalette::dark(table->palette()));
+    // Down and Return work at once, without a click into the list first.
+    table->setFocus();
     table->setShowGrid(false);
     // Alternate rows paint their own background, which see-through rows must not have.
     table->setAlternatingRowColors(!Preferences::transparentTableRows());
@@ -200,6 +190,11 @@ void MainController::setUpActions()
         addAction(tr("About Harkener…"), QKeySequence(Qt::Key_F1), [app] { app->pushAbout(); });
         addAction(tr("Preferences…"), QKeySequence(tr("Ctrl+,")), [app] { app->pushPreferences(); });
     }
+    auto* play = new QAction(tr("Play"), window());
+    play->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    connect(play, &QAction::triggered, this, &MainController::pushPlay);
+    // First in the context menu: what the selected row is for.
+    window()->insertAction(window()->actions().value(0), play);
     // Spelled out: the platform's standard Quit key is empty on some desktops.
     addAction(tr("Quit"), QKeySequence(tr("Ctrl+Q")), [this] { windowShouldClose(); });
     window()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -229,8 +224,12 @@ void MainController::applicationDidFinishLaunching()
     else
         deiconize();
     m_timer.start();
+    // The first sweep already runs at the user's speed.
+    followSpeed();
     m_woodstock->snoop();
     m_registry.setTimeout(registryTimeoutSeconds(*m_woodstock));
+    // The display shows the running search now, not only at the first tick.
+    displayRunStatusInButton();
 }
 
 void MainController::pollMyself()
@@ -266,8 +265,12 @@ void MainController::followPreferences()
     const QImage background = Preferences::backgroundImage();
     if (background.cacheKey() != m_backImage.cacheKey())
         setBackImage(background);
-    if (!m_woodstock->isRunning())
-        return;
+    if (m_woodstock->isRunning())
+        followSpeed();
+}
+
+void MainController::followSpeed()
+{
     // A hand-edited speed outside the engine's range would fail every second; the
     // nearest speed the engine knows is what the user meant.
     const int speed = std::clamp(Preferences::pollSpeed(), SlowestSpeed, FastestSpeed);
@@ -284,14 +287,8 @@ void MainController::serverManagerChanged()
 
 void MainController::reloadTable()
 {
-    const std::optional<ServerRecord> selected = selectedServer();
-    m_model->setServers(m_registry.snapshot());
+    m_selectionKeeper->setServers(m_registry.snapshot());
     QTableView* table = m_ui->tableview;
-    if (selected) {
-        const int row = m_model->rowOfServer(*selected);
-        if (row >= 0)
-            table->selectRow(m_sortedModel->mapFromSource(m_model->index(row, 0)).row());
-    }
     const bool needsScroller = needsVerticalScrollerForFrame(*table, QRectF(table->geometry()));
     table->setVerticalScrollBarPolicy(needsScroller ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
     m_ui->statusLabel->setText(m_sortedModel->summary());
@@ -370,31 +367,30 @@ void MainController::pushSuspend()
 
 std::optional<ServerRecord> MainController::selectedServer() const
 {
-    const QModelIndexList rows = m_ui->tableview->selectionModel()
-        ? m_ui->tableview->selectionModel()->selectedRows()
-        : QModelIndexList();
-    if (rows.isEmpty())
-        return std::nullopt;
-    const ServerRecord* server = m_model->serverAt(m_sortedModel->mapToSource(rows.first()).row());
-    if (!server)
-        return std::nullopt;
-    return *server;
+    return m_selectionKeeper ? m_selectionKeeper->selectedServer() : std::nullopt;
 }
 
 QString MainController::launchPath() const
 {
-    const QString path = QDir::cleanPath(Preferences::q3TestPath());
-    const QFileInfo info(path);
-    if (path.isEmpty() || path == QLatin1String(".") || info.suffix() != QLatin1String("app"))
-        return path == QLatin1String(".") ? QString() : path;
-    return path + QLatin1Char('/') + info.completeBaseName();
+    // Returned as stored unless it is a bundle: "./quake3" must not become a PATH lookup.
+    const QString path = Preferences::q3TestPath();
+    QString bundle = path;
+    while (bundle.size() > 1 && bundle.endsWith(QLatin1Char('/')))
+        bundle.chop(1);
+    const QFileInfo info(bundle);
+    if (info.suffix() != QLatin1String("app"))
+        return path;
+    return bundle + QLatin1Char('/') + info.completeBaseName();
 }
 
 void MainController::pushPlay()
 {
     const QString path = launchPath();
+    auto* app = qobject_cast<AppController*>(parentController());
     if (path.isEmpty()) {
         AlertPanel::run({ {}, QStringLiteral("Can't open Quake3 Arena. Check path in preferences."), QStringLiteral("OK"), {} });
+        if (app)
+            app->pushPreferencesAtGameLocation();
         return;
     }
     const std::optional<ServerRecord> server = selectedServer();
@@ -407,6 +403,9 @@ void MainController::pushPlay()
     iconize();
     if (const auto autoStart = Preferences::autoStartPath(); autoStart && !autoStart->isEmpty())
         startTaskForExecutable(*autoStart, arguments);
+    // "Abort" on the auto-start program's failure ends the application, not only Play.
+    if (app && app->isTerminating())
+        return;
     startTaskForExecutable(path, arguments);
     restartSearchAfterPlay();
 }

@@ -14,6 +14,7 @@
 class AppController;
 class DiscoveryEngine;
 class HarkenerIcon;
+class SelectionKeeper;
 class QTableView;
 class ServerActions;
 class ServerFilterModel;
@@ -69,7 +70,8 @@ public:
     int windowLevel() const { return m_windowLevel; }
     bool isAutoOpened() const { return m_autoOpened; }
 
-    // The server the table's selection stands for, whatever the sort order.
+    // The server the table's selection stands for, whatever the sort order. The table keeps
+    // a row selected whenever it has rows.
     std::optional<ServerRecord> selectedServer() const;
     QTableView* tableView() const;
     ServerTableModel* tableModel() const { return m_model; }
@@ -97,6 +99,8 @@ private:
     void setUpTable();
     void setUpActions();
     void followPreferences();
+    // Gives the engine the stored speed, and the barber pole and registry what follows.
+    void followSpeed();
     void reloadTable();
     void applyAutoOpenRule(std::size_t count, int autoOpen);
     void restartSearchAfterPlay();
@@ -111,6 +115,7 @@ private:
     ServerTableModel* m_model = nullptr;
     ServerFilterModel* m_sortedModel = nullptr;
     ServerActions* m_serverActions = nullptr;
+    SelectionKeeper* m_selectionKeeper = nullptr;
     QTimer m_timer;
     QImage m_backImage;
     // Set by whatever thread changes the registry, taken back by the tick.

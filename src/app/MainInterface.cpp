@@ -1,5 +1,6 @@
 #include "app/MainInterface.h"
 
+#include "app/AlertPanel.h"
 #include "app/AppController.h"
 #include "app/DiscoveryEngine.h"
 #include "app/MainController.h"
@@ -12,6 +13,9 @@ std::unique_ptr<AppController> loadMainInterface(std::unique_ptr<DiscoveryEngine
     auto* preferencesController = new PreferencesController(appController.get());
     appController->setMainController(mainController);
     appController->setPreferencesController(preferencesController);
+
+    preferencesController->setOwnerWindow(mainController->window());
+    AlertPanel::setOwnerWindow(mainController->window());
 
     appController->awakeFromNib();
     mainController->awakeFromNib();

@@ -1,19 +1,16 @@
 #include "app/Preferences.h"
 
+#include "app/GameLocator.h"
+
 #include "artwork/EmbeddedPictures.h"
+#include "artwork/PictureFile.h"
 #include "platform/AssertionHandler.h"
 #include "platform/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
 
 namespace {
-
-// A background is tiled behind the window; a picture that would take more memory than
-// this is refused before it is decoded, so a hostile or mistaken file cannot exhaust
-// memory. 64 MB hold 4096 x 4096 pixels.
-constexpr int BackgroundAllocationLimitMegabytes = 64;
 
 const char* const GameBundleName = "Q3Test.app";
 
@@ -53,12 +50,11 @@ std::optional<QString> stringFor(const char* key)
 
 void setStringFor(const char* key, const QString& value) { store().setString(key, value.toStdString()); }
 
-// No named pictures are registered, so a stored name is the path of a picture file.
+// No named pictures are registered, so a stored name is the path of a picture file. The
+// tick asks every second: only a regular file of bounded size is read, never a FIFO.
 QImage loadBackground(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setAllocationLimit(BackgroundAllocationLimitMegabytes);
-    return reader.read();
+    return PictureFile::read(path);
 }
 
 }
@@ -120,10 +116,20 @@ QImage Preferences::backgroundImage()
 
 void Preferences::setBackgroundImage(const QImage& image, const std::optional<QString>& name)
 {
+    // No picture is no background: the embedded one stands in, as for a name that gives none.
+    if (image.isNull()) {
+        resetBackground();
+        return;
+    }
     background() = { image, name, true };
 }
 
 void Preferences::resetBackground() { background() = {}; }
+
+int Preferences::serverTableSortColumn() { return int(store().integerForKey("serverTableSortColumn")); }
+void Preferences::setServerTableSortColumn(int column) { store().setInteger("serverTableSortColumn", column); }
+bool Preferences::serverTableSortDescending() { return store().boolForKey("serverTableSortDescending"); }
+void Preferences::setServerTableSortDescending(bool descending) { store().setBool("serverTableSortDescending", descending); }
 
 std::optional<QString> Preferences::autoStartPath() { return stringFor("autoStartPath"); }
 void Preferences::setAutoStartPath(const QString& path) { setStringFor("autoStartPath", path); }
@@ -151,7 +157,8 @@ QString Preferences::guessFindQ3Test()
         if (auto found = expandExistsAtPath(directory))
             return *found;
     }
-    return QString("");
+    // No bundle anywhere: the game as Linux installs it.
+    return GameLocator::find();
 }
 
 std::optional<QString> Preferences::expandExistsAtPath(const QString& directory)

@@ -44,15 +44,24 @@ public:
     static std::optional<QString> backgroundImageName();
     static void setBackgroundImageName(const std::optional<QString>& name);
     // The window background: the picture at the stored name, else the one set for this
-    // run, else the embedded swirl tile. A stored name that gives no picture (missing,
-    // undecodable or too large to decode safely) is removed from the store. Callers
+    // run, else the embedded swirl tile. A stored name that gives no picture (missing, not a
+    // regular file, undecodable or too large to read safely) is removed from the store. Callers
     // detect a new picture by a changed cacheKey(): it stays the same until the stored
     // name or the cached picture changes.
     static QImage backgroundImage();
     // Makes the picture the background for this run; the store is not written. A stored
-    // name that differs from this one replaces it at the next backgroundImage().
+    // name that differs from this one replaces it at the next backgroundImage(). An empty
+    // picture brings the embedded one back.
     static void setBackgroundImage(const QImage& image, const std::optional<QString>& name = std::nullopt);
     static void resetBackground();
+
+    // The server table's sort column and direction, kept across runs under keys of the
+    // program's own ("serverTableSortColumn", "serverTableSortDescending"). Absent: the
+    // first column, ascending.
+    static int serverTableSortColumn();
+    static void setServerTableSortColumn(int column);
+    static bool serverTableSortDescending();
+    static void setServerTableSortDescending(bool descending);
 
     static std::optional<QString> autoStartPath();
     static void setAutoStartPath(const QString& path);
@@ -63,7 +72,8 @@ public:
     static std::optional<QString> _q3TestPath();
     static void setQ3TestPath(const QString& path);
     // The search itself: a stored location (even an empty one), else the first directory
-    // of searchDirectories() that holds a directory "Q3Test.app", else "".
+    // of searchDirectories() that holds a directory "Q3Test.app", else the game program
+    // that GameLocator finds, else "".
     static QString guessFindQ3Test();
     // The directory joined with "Q3Test.app" when that is an existing directory.
     static std::optional<QString> expandExistsAtPath(const QString& directory);

@@ -1,8 +1,10 @@
 #include "app/PreferencesController.h"
 
 #include "app/Preferences.h"
+#include "app/SkinPalette.h"
 #include "ui_PreferencesPanel.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFileDialog>
@@ -15,9 +17,10 @@ namespace {
 // every change, never (any value but 0 and 1).
 constexpr int AutoOpenTags[] = { 0, 1, 2 };
 
-// Picks a game program, or an application bundle as if it were a file: opening a
-// "*.app" folder, or confirming one that is selected, chooses it. Qt's own dialog, as it
-// tells when a folder is opened where the desktop's may not.
+// Picks a game: any executable file, or an application bundle as if it were a file:
+// opening a "*.app" folder, or confirming one that is selected, chooses it. Qt's own
+// dialog, as it tells when a folder is opened where the desktop's may not, and as a child
+// of the panel it stays above it and the main window, in the skin's colours.
 class GameFileDialog final : public QFileDialog {
 public:
     explicit GameFileDialog(QWidget* parent)
@@ -25,8 +28,9 @@ public:
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setFileMode(QFileDialog::ExistingFile);
-        setNameFilters({ PreferencesController::tr("Quake III Arena (Q3Test.app *.app quake3* ioquake3* q3*)"),
-            PreferencesController::tr("All files (*)") });
+        setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDot);
+        setNameFilter(PreferencesController::tr("The game: Q3Test.app or any executable file (*)"));
+        SkinPalette::apply(this);
         connect(this, &QFileDialog::directoryEntered, this, [this](const QString& directory) {
             if (isBundle(directory))
                 choose(directory);
@@ -79,9 +83,16 @@ PreferencesController::PreferencesController(WindowController* parent)
 
 void PreferencesController::loadWindow()
 {
-    auto* panel = new QWidget(nullptr, Qt::Dialog);
+    // A child window of the main window: the window manager keeps it above that one,
+    // which floats above normal windows once opened.
+    auto* panel = new QWidget(m_owner, Qt::Dialog);
     m_ui->setupUi(panel);
+    SkinPalette::apply(panel);
     setWindow(panel);
+    auto* close = new QAction(panel);
+    close->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(close, &QAction::triggered, panel, &QWidget::hide);
+    panel->addAction(close);
 
     for (int index = 0; index < m_ui->autoOpenButton->count(); ++index)
         m_ui->autoOpenButton->setItemData(index, AutoOpenTags[index]);
@@ -139,6 +150,13 @@ void PreferencesController::activate()
 {
     fillWithPreferences();
     WindowController::activate();
+}
+
+void PreferencesController::activateAtGameLocation()
+{
+    activate();
+    ui().path->setFocus(Qt::OtherFocusReason);
+    ui().path->selectAll();
 }
 
 void PreferencesController::fillWithPreferences()

@@ -23,8 +23,13 @@ public:
 
     void awakeFromNib();
     void resetVisuals();
+    // The window the panel belongs to and stays above (the main window); set before the
+    // panel is first shown.
+    void setOwnerWindow(QWidget* owner) { m_owner = owner; }
     // Fills the controls from the store, then brings the panel to the front.
     void activate() override;
+    // Opens the panel with the game's location in focus: Play found no game.
+    void activateAtGameLocation();
     void fillWithPreferences();
 
     bool imageWillBeSet(const QImage& image) override;
@@ -52,6 +57,7 @@ private:
     Ui::PreferencesPanel& ui() const;
 
     std::unique_ptr<Ui::PreferencesPanel> m_ui;
+    QPointer<QWidget> m_owner;
     GameChooser m_chooseGame = &PreferencesController::chooseGameWithDialog;
     // Set while the panel shows the store's own picture, which needs no storing.
     bool m_showingStoredPicture = false;

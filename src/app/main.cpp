@@ -5,6 +5,7 @@
 #include "app/ServerManagerRegistry.h"
 #include "app/SettingsUserDefaults.h"
 #include "app/SnoopEngine.h"
+#include "app/TerminateHandler.h"
 #include "hosts/ServerManager.h"
 #include "snoop/Quake3TestSnoop.h"
 
@@ -16,6 +17,8 @@
 
 int main(int argc, char** argv)
 {
+    // From here on no exception ends the program without a word.
+    TerminateHandler::install();
     // Answered before anything needs a display or starts the engine.
     if (const auto answer = ProgramArguments::immediateAnswer(argc, argv)) {
         std::fputs(answer->c_str(), stdout);

@@ -79,18 +79,13 @@ void Quake3TestSnoop::handleServerCommand(const std::string&, const std::string&
 {
     if (argument.empty())
         return;
+    const auto now = PingClock::Clock::now();
     const ServerAddress server { sender, port };
     auto info = InfoResponse::objectWithString(argument);
-    auto entry = ServerInfo::object();
-    entry->_setObject(sender, "Ip");
-    entry->_setObject(IpHostnameCache::sharedInstance().nameForIp(sender), "Hostname");
-    entry->_setObject(port, "Port");
+    auto entry = newEntry(server, PingClock::Query::Info, now);
     entry->_setObject(info, "InfoResponse");
-    if (auto ping = m_pingClock.answered(server, PingClock::Query::Info, PingClock::Clock::now()))
-        entry->_setObject(*ping, "Ping");
     // Bots and humans are only told apart by the player list when the info does not
     // count them; the question goes back as the reply to this answer.
-    const auto now = PingClock::Clock::now();
     if ((m_asksEveryServerForStatus || !info->objectForKey("g_humanplayers")) && m_statusReplies.take(now)) {
         setReturnData(statusRequest());
         m_pingClock.querySent(server, PingClock::Query::Status, now);
@@ -103,16 +98,24 @@ void Quake3TestSnoop::handleStatusCommand(const std::string& argument, const Ip&
     auto status = StatusResponse::parse(argument);
     if (!status)
         return;
-    auto entry = ServerInfo::object();
-    entry->_setObject(sender, "Ip");
-    entry->_setObject(IpHostnameCache::sharedInstance().nameForIp(sender), "Hostname");
-    entry->_setObject(port, "Port");
+    auto entry = newEntry({ sender, port }, PingClock::Query::Status, PingClock::Clock::now());
     // Lists a server first heard of this way; a listed one keeps its own info answer.
     entry->_setObject(status->asInfoResponse(), "InfoResponse");
     entry->_setObject(status, "Status");
-    if (auto ping = m_pingClock.answered({ sender, port }, PingClock::Query::Status, PingClock::Clock::now()))
-        entry->_setObject(*ping, "Ping");
     announce(std::move(entry));
+}
+
+// The entry of an answer from that server, with its round trip when it replies to a
+// query of ours.
+std::shared_ptr<ServerInfo> Quake3TestSnoop::newEntry(const ServerAddress& server, PingClock::Query query, PingClock::Clock::time_point now)
+{
+    auto entry = ServerInfo::object();
+    entry->_setObject(server.ip, "Ip");
+    entry->_setObject(IpHostnameCache::sharedInstance().nameForIp(server.ip), "Hostname");
+    entry->_setObject(server.port, "Port");
+    if (auto ping = m_pingClock.answered(server, query, now))
+        entry->_setObject(*ping, "Ping");
+    return entry;
 }
 
 void Quake3TestSnoop::announce(std::shared_ptr<const HostInfo> entry)

@@ -10,6 +10,7 @@
 #include <string_view>
 
 class HostInfo;
+class ServerInfo;
 
 // The engine that speaks the game's connectionless query protocol: it broadcasts
 // FF FF FF FF "getinfo xxx" to ports 27960..27963, listens on 27961, and announces every
@@ -58,6 +59,7 @@ protected:
     void filterSocket(VELUDPSocket& socket) const override;
 
 private:
+    std::shared_ptr<ServerInfo> newEntry(const ServerAddress& server, PingClock::Query query, PingClock::Clock::time_point now);
     void announce(std::shared_ptr<const HostInfo> entry);
     void ask(const ServerAddress& server, PingClock::Query query);
 

@@ -64,10 +64,13 @@ void VELDragWindowButton::mouseDoubleClickEvent(QMouseEvent* event)
 
 void VELDragWindowButton::press(QMouseEvent* event, int clickCount)
 {
-    if (event->button() != Qt::LeftButton || m_press) {
+    if (event->button() != Qt::LeftButton) {
         event->ignore();
         return;
     }
+    // A second left press means the first one's release never reached us.
+    if (m_press)
+        finish();
     const QPoint pointer = event->globalPosition().toPoint();
     const QPoint origin = window()->pos();
     m_press = Press{m_clock(), origin, pointer - origin, pointer, clickCount, false};
@@ -99,6 +102,19 @@ void VELDragWindowButton::mouseReleaseEvent(QMouseEvent* event)
         follow(true);
     finish();
     setFocus(Qt::MouseFocusReason);
+}
+
+void VELDragWindowButton::paintEvent(QPaintEvent*)
+{
+}
+
+void VELDragWindowButton::hideEvent(QHideEvent* event)
+{
+    // Hidden while held: the release goes elsewhere, and the window must not follow the
+    // pointer when it is shown again.
+    if (m_press)
+        finish();
+    QPushButton::hideEvent(event);
 }
 
 void VELDragWindowButton::poll()

@@ -15,6 +15,8 @@
 // pointer: the pointer is polled about 30 times a second and the window moved only for
 // changes of more than one point, the final position being applied at release in any
 // case. Where the window system places windows itself (Wayland), the drag is handed to it.
+// It paints nothing of its own, pressed or not: the window's frame picture shows through.
+// A press whose release never came (the window hidden meanwhile) is forgotten.
 // Main thread only.
 class VELDragWindowButton : public QPushButton {
     Q_OBJECT
@@ -38,6 +40,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private slots:
     // One look at the pointer; run by the poll timer while the button is held.

@@ -1,5 +1,6 @@
 #include "widgets/VELReplROP.h"
 
+#include "artwork/PictureFile.h"
 #include "widgets/VELReplROPDelegate.h"
 
 #include <QDragEnterEvent>
@@ -7,7 +8,6 @@
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QImageReader>
 #include <QUrl>
 
 #include <algorithm>
@@ -36,8 +36,9 @@ QImage imageFromMime(const QMimeData& mime)
     if (mime.hasImage())
         return qvariant_cast<QImage>(mime.imageData());
     for (const QUrl& url : mime.urls()) {
-        QImage image;
-        if (url.isLocalFile() && image.load(url.toLocalFile()))
+        if (!url.isLocalFile())
+            continue;
+        if (QImage image = PictureFile::read(url.toLocalFile()); !image.isNull())
             return image;
     }
     return {};
@@ -50,7 +51,7 @@ bool offersImage(const QMimeData& mime)
         return true;
     const QList<QUrl> urls = mime.urls();
     return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) {
-        return url.isLocalFile() && QImageReader(url.toLocalFile()).canRead();
+        return url.isLocalFile() && PictureFile::isReadableFile(url.toLocalFile());
     });
 }
 

@@ -29,6 +29,20 @@ void paintSections(QWidget& viewport, QPainter& painter, const QPaintEvent& even
             VELTransparentTableHeaderCell::drawWithFrame(painter, frame, header, section);
     }
 }
+
+// The arrow at the right end of the sorted column's cell, drawn as Qt's own header draws
+// it; answers where it begins, so the title stops short of it.
+int drawSortIndicator(QPainter& painter, const QStyleOptionHeader& label, const QHeaderView& header)
+{
+    QStyleOptionHeader arrow = label;
+    const int size = header.style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, &header);
+    arrow.rect = QRect(label.rect.right() + 1 - size, label.rect.top(), size, label.rect.height());
+    // Qt's headers point the arrow down for ascending order.
+    arrow.sortIndicator = header.sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                             : QStyleOptionHeader::SortUp;
+    header.style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, &painter, &header);
+    return arrow.rect.left();
+}
 } // namespace
 
 QHeaderView* VELTransparentTableHeaderCell::morph(QHeaderView* header)
@@ -67,6 +81,8 @@ void VELTransparentTableHeaderCell::drawInteriorWithFrame(QPainter& painter, con
     }
     painter.save();
     painter.setClipRect(frame, Qt::IntersectClip);
+    if (header.isSortIndicatorShown() && header.sortIndicatorSection() == section)
+        option.rect.setRight(drawSortIndicator(painter, option, header) - 2);
     header.style()->drawControl(QStyle::CE_HeaderLabel, &option, &painter, &header);
     painter.restore();
 }

@@ -6,7 +6,8 @@ class QRect;
 
 // The see-through variant of a table's header cells: each section gets a one-point frame
 // in the header's text colour (ButtonText) and its title drawn 2 points in from every edge, with no
-// background. Qt mapping: a header view draws all its sections, so the variant is imposed
+// background; the sorted column's cell shows the sort direction at its right end, as Qt's
+// own header does. Qt mapping: a header view draws all its sections, so the variant is imposed
 // on the header view as a whole, in place. Main thread only.
 class VELTransparentTableHeaderCell {
 public:

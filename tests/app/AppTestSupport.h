@@ -2,6 +2,7 @@
 
 #include "app/AlertPanel.h"
 #include "app/DiscoveryEngine.h"
+#include "app/GameLocator.h"
 #include "app/Preferences.h"
 #include "app/ServerRegistry.h"
 #include "platform/Exception.h"
@@ -149,5 +150,6 @@ inline void startWithFreshPreferences()
 {
     UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
     Preferences::overrideSearchDirectories(QStringList());
+    GameLocator::overrideDirectories(GameLocator::Directories());
     Preferences::resetBackground();
 }

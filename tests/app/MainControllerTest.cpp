@@ -4,7 +4,9 @@
 #include "app/BarberPole.h"
 #include "app/MainController.h"
 #include "app/PictureButton.h"
+#include "app/PreferencesController.h"
 #include "app/Preferences.h"
+#include "app/ServerFilterModel.h"
 #include "app/ServerTableModel.h"
 #include "platform/UserDefaults.h"
 #include "widgets/VELReplROP.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -124,6 +127,21 @@ private slots:
         QCOMPARE(fixture.registry.timeoutSeconds, 33);
     }
 
+    void theFirstSweepRunsAtTheStoredSpeedAndTheDisplayShowsIt()
+    {
+        Preferences::setPollSpeed(2);
+        Fixture fixture;
+        fixture.controller->applicationDidFinishLaunching();
+        const qsizetype speed = fixture.log.calls.indexOf(QStringLiteral("setSnoopSpeed 2"));
+        QVERIFY(speed >= 0);
+        QVERIFY(speed < fixture.log.calls.indexOf(QStringLiteral("snoop")));
+        QCOMPARE(fixture.registry.timeoutSeconds, 3);
+        // Before any tick: the search runs and the window says so.
+        QVERIFY(!fixture.button("suspendButton")->isTransparent());
+        QVERIFY(fixture.button("resumeButton")->isTransparent());
+        QVERIFY(fixture.view<BarberPole>("barberPole")->isAnimating());
+    }
+
     void launchingIconizedWhenAsked()
     {
         Preferences::setStartsIconized(true);
@@ -166,7 +184,7 @@ private slots:
         QCOMPARE(fixture.view<VELReplROP>("bottomView")->image().cacheKey(), picture.cacheKey());
     }
 
-    void aboutPreferencesAndQuitAreInTheContextMenuWithShortcuts()
+    void aboutPreferencesPlayAndQuitAreInTheContextMenuWithShortcuts()
     {
         Fixture fixture;
         AlertRecorder alerts;
@@ -176,11 +194,12 @@ private slots:
         QStringList texts;
         for (QAction* action : actions)
             texts << action->text();
-        // The server's own actions come first, the program's after them.
-        QCOMPARE(texts, QStringList({ "Server Details", "Add Server…", "Remove Server", "Hide Empty", "Hide Full",
+        // Play and the server's own actions come first, the program's after them.
+        QCOMPARE(texts, QStringList({ "Play", "Server Details", "Add Server…", "Remove Server", "Hide Empty", "Hide Full",
                             "About Harkener…", "Preferences…", "Quit" }));
-        QVERIFY(!actions[0]->shortcut().isEmpty());
-        actions = actions.mid(5);
+        QCOMPARE(actions[0]->shortcuts(), QList<QKeySequence>({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) }));
+        QVERIFY(!actions[1]->shortcut().isEmpty());
+        actions = actions.mid(6);
         for (QAction* action : actions)
             QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
         actions[0]->trigger();
@@ -365,6 +384,9 @@ private slots:
         QTest::newRow("plain executable") << "/usr/games/quake3" << "/usr/games/quake3";
         QTest::newRow("other extension") << "/Games/q3.sh" << "/Games/q3.sh";
         QTest::newRow("nothing") << "" << "";
+        // Never cleaned: "quake3" alone would be looked up in PATH.
+        QTest::newRow("relative to the working folder") << "./quake3" << "./quake3";
+        QTest::newRow("with a parent step") << "games/../bin/q3" << "games/../bin/q3";
     }
 
     void launchPathLooksInsideAppBundles()
@@ -416,6 +438,23 @@ private slots:
         QVERIFY(fixture.engine->isVirtuallyRunning());
         QVERIFY(!fixture.isIconized());
         QCOMPARE(fixture.controller->windowLevel(), MainController::FloatingLevel);
+    }
+
+    void abortAfterAFailedAutoStartProgramEndsWithoutTheGame()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("launches.log"));
+        Preferences::setQ3TestPath(writeRecordingProgram(dir.filePath(QStringLiteral("game")), QStringLiteral("game"), log));
+        Preferences::setAutoStartPath(dir.filePath(QStringLiteral("missing")));
+        Fixture fixture;
+        AlertRecorder alerts;
+        alerts.responses = { AlertPanel::Response::Alternate }; // "Abort"
+        fixture.controller->applicationDidFinishLaunching();
+        fixture.serversBecome(servers(1));
+        fixture.controller->pushPlay();
+        QCOMPARE(alerts.requests.size(), 1);
+        QVERIFY(fixture.app.isTerminating());
+        QVERIFY(linesOf(log).isEmpty());
     }
 
     void anEngineStillWindingDownIsRestartedByTheTickOnceItEnds()
@@ -486,15 +525,128 @@ private slots:
         QVERIFY(!fixture.isIconized());
     }
 
-    void playWithoutSelectionDoesNothing()
+    void playWithoutServersDoesNothing()
     {
         Preferences::setQ3TestPath(QStringLiteral("/usr/games/quake3"));
         Fixture fixture;
         fixture.controller->applicationDidFinishLaunching();
-        fixture.serversBecome(servers(2));
+        fixture.serversBecome({});
         fixture.log.calls.clear();
         fixture.controller->pushPlay();
         QVERIFY(fixture.log.calls.isEmpty());
+    }
+
+    void playWithoutAGameOpensThePreferencesAtTheGameLocation()
+    {
+        Preferences::setQ3TestPath(QString());
+        Fixture fixture;
+        auto* preferences = new PreferencesController(&fixture.app); // the application controller's
+        fixture.app.setPreferencesController(preferences);
+        preferences->setOwnerWindow(fixture.controller->window());
+        AlertRecorder alerts;
+        fixture.controller->applicationDidFinishLaunching();
+        fixture.serversBecome(servers(1));
+        fixture.controller->pushPlay();
+        QCOMPARE(alerts.requests.size(), 1);
+        QVERIFY(preferences->window()->isVisible());
+        QCOMPARE(preferences->window()->focusWidget(), preferences->window()->findChild<QLineEdit*>(QStringLiteral("path")));
+    }
+
+    // A row is selected whenever there are rows: the user's choice while it is listed,
+    // else the first row in the table's order.
+    void aRowIsAlwaysSelected()
+    {
+        Fixture fixture;
+        const auto selectedName = [&] {
+            const std::optional<ServerRecord> selected = fixture.controller->selectedServer();
+            return selected ? QString::fromStdString(selected->info.at("hostname")) : QString();
+        };
+        fixture.serversBecome({ makeServer(0x0a000002, 27960, "bravo"), makeServer(0x0a000003, 27960, "charlie") });
+        QCOMPARE(selectedName(), QStringLiteral("bravo"));
+        fixture.serversBecome({ makeServer(0x0a000002, 27960, "bravo"), makeServer(0x0a000003, 27960, "charlie"),
+            makeServer(0x0a000001, 27960, "alpha") });
+        QCOMPARE(selectedName(), QStringLiteral("alpha")); // nobody chose: the first row
+        fixture.controller->tableView()->selectRow(2);
+        fixture.serversBecome({ makeServer(0x0a000003, 27960, "charlie"), makeServer(0x0a000004, 27960, "aaa") });
+        QCOMPARE(selectedName(), QStringLiteral("charlie")); // the user's choice stays
+        fixture.controller->tableView()->sortByColumn(ServerTableModel::NameColumn, Qt::DescendingOrder);
+        QCOMPARE(selectedName(), QStringLiteral("charlie"));
+        fixture.serversBecome({ makeServer(0x0a000004, 27960, "aaa"), makeServer(0x0a000005, 27960, "zulu") });
+        QCOMPARE(selectedName(), QStringLiteral("zulu")); // gone: the first row again
+        fixture.serversBecome({});
+        QVERIFY(!fixture.controller->selectedServer());
+    }
+
+    void aChoiceHiddenByAFilterComesBackWithIt()
+    {
+        Fixture fixture;
+        fixture.serversBecome({ makeServer(0x0a000001, 27960, "alpha", "q3dm1", 3), makeServer(0x0a000002, 27960, "bravo") });
+        fixture.controller->tableView()->selectRow(1); // bravo, empty
+        auto* filter = qobject_cast<ServerFilterModel*>(fixture.controller->tableView()->model());
+        QVERIFY(filter);
+        filter->setHidesEmpty(true);
+        QCOMPARE(fixture.controller->selectedServer()->ip, 0x0a000001u); // the row left
+        filter->setHidesEmpty(false);
+        QCOMPARE(fixture.controller->selectedServer()->ip, 0x0a000002u);
+    }
+
+    void returnAndEnterPlayTheSelectedServer_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+
+    void returnAndEnterPlayTheSelectedServer()
+    {
+        QFETCH(int, key);
+        QTemporaryDir dir;
+        const QString log = dir.filePath(QStringLiteral("launches.log"));
+        Preferences::setQ3TestPath(writeRecordingProgram(dir.filePath(QStringLiteral("game")), QStringLiteral("game"), log));
+        Fixture fixture;
+        fixture.controller->applicationDidFinishLaunching();
+        fixture.serversBecome({ makeServer(Ip10_0_0_5, 27960, "alpha"), makeServer(0x0a000006, 27961, "bravo") });
+        QWidget* window = fixture.controller->window();
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QCOMPARE(QApplication::focusWidget(), fixture.controller->tableView());
+        QTest::keyClick(fixture.controller->tableView(), Qt::Key_Down);
+        QTest::keyClick(fixture.controller->tableView(), Qt::Key(key));
+        QCOMPARE(linesOf(log), QStringList({ "game +connect 10.0.0.6:27961" }));
+    }
+
+    void everyServerCanBeReachedByScrolling_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("scrollBar");
+        QTest::newRow("a few") << 3 << false;
+        // Nine rows of 18 points would fill the table's 170, but the header takes its share.
+        QTest::newRow("nine") << 9 << true;
+    }
+
+    void everyServerCanBeReachedByScrolling()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, scrollBar);
+        Fixture fixture;
+        fixture.serversBecome(servers(count));
+        QTableView* table = fixture.controller->tableView();
+        QCOMPARE(table->verticalScrollBarPolicy(), scrollBar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    }
+
+    void theSortOrderIsRememberedAcrossRuns()
+    {
+        {
+            Fixture first;
+            QCOMPARE(first.controller->tableView()->horizontalHeader()->sortIndicatorSection(), int(ServerTableModel::NameColumn));
+            // A click on a header as the user makes it.
+            first.controller->tableView()->horizontalHeader()->setSortIndicator(ServerTableModel::MapColumn, Qt::DescendingOrder);
+        }
+        Fixture second;
+        const QHeaderView* header = second.controller->tableView()->horizontalHeader();
+        QCOMPARE(header->sortIndicatorSection(), int(ServerTableModel::MapColumn));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        QVERIFY(header->isSortIndicatorShown());
     }
 
     void quitting_data()

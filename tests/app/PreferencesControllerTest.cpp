@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QWindow>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTest>
@@ -122,6 +124,48 @@ private slots:
                 dialog->reject();
         });
         QCOMPARE(PreferencesController::chooseGameWithDialog(nullptr), bundle);
+    }
+
+    void theDialogTakesAnyExecutableFile()
+    {
+        QTemporaryDir games;
+        const QString program = games.filePath(QStringLiteral("openarena"));
+        QFile file(program);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+        QString filter;
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                filter = dialog->selectedNameFilter();
+                dialog->setDirectory(games.path());
+                dialog->selectFile(program);
+                QMetaObject::invokeMethod(dialog, "accept");
+            }
+        });
+        QTimer::singleShot(5000, [] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        QCOMPARE(PreferencesController::chooseGameWithDialog(nullptr), program);
+        QVERIFY2(filter.contains(QStringLiteral("any executable file")), qPrintable(filter));
+    }
+
+    void thePanelStaysAboveTheMainWindowAndEscapeClosesIt()
+    {
+        QWidget mainWindow;
+        mainWindow.show();
+        Fixture fixture;
+        fixture.controller.setOwnerWindow(&mainWindow);
+        fixture.controller.activate();
+        QWidget* panel = fixture.controller.window();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(panel->isWindow());
+        QCOMPARE(panel->windowHandle()->transientParent(), mainWindow.windowHandle());
+        QApplication::setActiveWindow(panel);
+        QVERIFY(QTest::qWaitForWindowActive(panel));
+        QTest::keyClick(panel, Qt::Key_Escape);
+        QVERIFY(!panel->isVisible());
     }
 
     void resetShowsTheDefaultsAndTheDefaultBackground()

@@ -1,3 +1,4 @@
+#include "app/GameLocator.h"
 #include "app/Preferences.h"
 #include "app/SettingsUserDefaults.h"
 #include "artwork/EmbeddedPictures.h"
@@ -11,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,11 +56,13 @@ private slots:
         QDir(m_root.path()).mkpath(QString("games-%1/a").arg(m_case));
         QDir(m_root.path()).mkpath(QString("games-%1/b").arg(m_case));
         Preferences::overrideSearchDirectories(QStringList { gameFolder("a"), gameFolder("b") });
+        GameLocator::overrideDirectories(GameLocator::Directories { { gameFolder("bin") }, {} });
     }
 
     void cleanupTestCase()
     {
         Preferences::overrideSearchDirectories(std::nullopt);
+        GameLocator::overrideDirectories(std::nullopt);
         UserDefaults::setStandardUserDefaults(std::make_unique<InMemoryUserDefaults>());
     }
 
@@ -154,6 +159,8 @@ private slots:
         QTest::newRow("not a picture") << "noise.png" << QByteArray("\x89PNG\r\n\x1a\n garbage garbage");
         // A complete 9000 x 9000 bitmap would take 300 MB as a picture: refused unread.
         QTest::newRow("too large") << "huge.pbm" << QByteArray("P4\n9000 9000\n") + QByteArray(9000 / 8 * 9000, '\0');
+        // Read every second by the tick: opening it would wait for a writer for good.
+        QTest::newRow("a FIFO") << "fifo.png" << QByteArray();
     }
 
     void badBackgroundFallsBackAndIsForgotten()
@@ -162,9 +169,19 @@ private slots:
         QFETCH(QByteArray, contents);
         if (!contents.isEmpty())
             writeFile(path(file), contents);
+        if (file == QLatin1String("fifo.png"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path(file)).constData(), 0600), 0);
         Preferences::setBackgroundImageName(path(file));
         QCOMPARE(Preferences::backgroundImage().cacheKey(), Psycho2TiffSharedImage().cacheKey());
         QVERIFY(!Preferences::backgroundImageName());
+    }
+
+    void anEmptyPictureBringsTheEmbeddedOneBack()
+    {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        Preferences::setBackgroundImage(picture);
+        Preferences::setBackgroundImage(QImage());
+        QCOMPARE(Preferences::backgroundImage().cacheKey(), Psycho2TiffSharedImage().cacheKey());
     }
 
     void pictureSetForTheRunWinsUntilReset()
@@ -203,6 +220,20 @@ private slots:
         QDir().mkpath(gameFolder("a") + "/Q3Test.app");
         Preferences::reset();
         QCOMPARE(Preferences::q3TestPath(), gameFolder("a") + "/Q3Test.app");
+    }
+
+    void aBundleWinsOverTheLinuxProgramWhichIsFoundWithoutOne()
+    {
+        QDir().mkpath(gameFolder("bin"));
+        const QString program = gameFolder("bin") + "/openarena";
+        writeFile(program, "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner);
+        QDir().mkpath(gameFolder("b") + "/Q3Test.app");
+        QCOMPARE(Preferences::q3TestPath(), gameFolder("b") + "/Q3Test.app");
+        QDir(gameFolder("b") + "/Q3Test.app").removeRecursively();
+        Preferences::reset();
+        QCOMPARE(Preferences::q3TestPath(), program);
+        QCOMPARE(Preferences::_q3TestPath(), std::optional<QString>(program));
     }
 
     void fruitlessSearchRunsOnceUntilReset()

@@ -1,9 +1,15 @@
 #include "AppTestSupport.h"
 
+#include "app/LegibleColor.h"
 #include "app/QuakeText.h"
 #include "app/ServerTableModel.h"
+#include "app/ServerTextDelegate.h"
+#include "app/SkinPalette.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QToolTip>
@@ -37,6 +43,45 @@ private slots:
             QCOMPARE(runs[i].text, texts[i]);
             QCOMPARE(runs[i].color, codes[i] < 0 ? QColor() : QuakeText::colorForCode(codes[i]));
         }
+    }
+
+    // On the selection band of the skin every colour code stays readable.
+    void everyColourReadsOnTheSelectionBand_data()
+    {
+        QTest::addColumn<int>("code");
+        for (int code = 0; code <= 9; ++code)
+            QTest::addRow("^%d", code) << code;
+    }
+
+    void everyColourReadsOnTheSelectionBand()
+    {
+        QFETCH(int, code);
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), QStringLiteral("^%1MMMMMMMM").arg(code), ServerTableModel::RawTextRole);
+        QTableView view;
+        view.setModel(&model);
+        ServerTextDelegate delegate;
+        QStyleOptionViewItem option;
+        option.initFrom(&view);
+        option.palette = SkinPalette::dark(option.palette);
+        option.rect = QRect(0, 0, 160, 20);
+        option.state |= QStyle::State_Selected;
+        option.showDecorationSelected = true; // as the table asks
+        option.widget = &view;
+        QImage cell(option.rect.size(), QImage::Format_RGB32);
+        cell.fill(Qt::black);
+        {
+            QPainter painter(&cell);
+            delegate.paint(&painter, option, model.index(0, 0));
+        }
+        const QColor band = option.palette.color(QPalette::Highlight);
+        QCOMPARE(cell.pixelColor(option.rect.right() - 1, 1), band); // the band is there
+        double best = 1;
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x)
+                best = std::max(best, LegibleColor::contrast(band, cell.pixelColor(x, y)));
+        }
+        QVERIFY2(best >= LegibleColor::MinimumContrast, qPrintable(QString::number(best)));
     }
 
     void serverBytesDecodeSafely_data()

@@ -4,4 +4,5 @@
 int runDataZLibTest(int argc, char** argv);
 int runEmbeddedPicturesTest(int argc, char** argv);
 int runHarkenerIconTest(int argc, char** argv);
+int runPictureFileTest(int argc, char** argv);
 int runTiffDecoderTest(int argc, char** argv);

@@ -9,6 +9,7 @@ int main(int argc, char** argv)
     failures += runDataZLibTest(argc, argv);
     failures += runEmbeddedPicturesTest(argc, argv);
     failures += runHarkenerIconTest(argc, argv);
+    failures += runPictureFileTest(argc, argv);
     failures += runTiffDecoderTest(argc, argv);
     return failures;
 }

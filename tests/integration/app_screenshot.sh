@@ -9,27 +9,23 @@ output=$2
 server=/usr/games/openarena-server
 source "$(dirname "$0")/../netns/netlan.sh"
 source "$(dirname "$0")/../netns/gameserver.sh"
+source "$(dirname "$0")/app_display.sh"
 netlan_require
 netlan_require_tools "$server" quakestat Xvfb openbox xprop import
 
 netlan_create 3 || exit 1
 work=$(mktemp -d)
-source "$(dirname "$0")/../netns/xdisplay.sh"
+display=":$((100 + RANDOM % 400))"
 trap 'netlan_destroy; rm -rf "$work"' EXIT
 
-start_server() { NETLAN_GAME_HOMES=$work netlan_start_game_server "$@"; } # HOST PORT NAME MAP PLAYERS
-answers() { netlan_exec 3 quakestat -q3s "$(netlan_addr "$1"):$2" -raw , | grep -q "^Q3S,[^,]*,[^,]"; }
+main_window() { on_display xprop -root _NET_CLIENT_LIST | grep -o "0x[0-9a-f]*" | head -1; }
+has_main_window() { [[ -n $(main_window) ]]; }
 
-start_server 1 27960 "^1Frag^7Fest ^3LAN" oa_dm1 16
-start_server 1 27962 "Rocket Arena ^4(CTF)" oa_ctf2 12
-start_server 2 27961 "^2Green^7Room" aggressor 8
-start_server 2 27963 "Noobs welcome - instagib all night long, bring snacks" delta 24
-for server_port in "1 27960" "1 27962" "2 27961" "2 27963"; do
-    until_true 20 answers $server_port
-done
-
-xdisplay_start_program 3 "$program"
+app_start_four_servers || exit 1
+app_start_display || { echo "FAIL: no display" >&2; exit 1; }
+netlan_spawn 3 env DISPLAY="$display" HOME="$work" XDG_CONFIG_HOME="$work/.config" "$program"
+until_true 10 has_main_window || { echo "FAIL: no main window" >&2; exit 1; }
 # The table is filled at the tick after the first answers: two ticks are plenty.
 sleep 3
-on_display 3 import -window "$(main_window 3)" "$output"
+on_display import -window "$(main_window)" "$output"
 echo "saved $output"

@@ -55,9 +55,9 @@ key space
 sleep 2.5
 shot details
 key Escape
-# Add Server… from the context menu: second item.
+# Add Server… from the context menu: third item, after Play and Server Details.
 on_display 3 xdotool mousemove $(row_point 1) click 3; sleep 0.7
-key Down Down Return
+key Down Down Down Return
 on_display 3 xdotool type --delay 30 "$(netlan_addr 2):27970"; sleep 0.3
 shot add-server
 key Return

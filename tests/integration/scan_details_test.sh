@@ -58,6 +58,14 @@ expect "the table shows ping and type" "$(head -1 "$work/table.txt" | tr -s ' ')
 row=$(grep "^$(netlan_addr 1):27960" "$work/table.txt")
 expect "the bot server's row tells bots, a ping and the type" \
     "$([[ $row =~ " 0+3 bots/12 "+[0-9]+" "+"Free For All " ]] && echo yes)" yes
+# As a user without raw sockets, as players run it. The servers answer one address
+# about ten queries at once, then one a second: the scans above took that many.
+sleep 5
+netlan_exec 3 setpriv --reuid=65534 --regid=65534 --clear-groups "$scan" --json --players --add "$far" >"$work/user.json"
+expect "unprivileged: the far server and the bots" \
+    "$(jq -c --arg a "$(netlan_addr 1)" '[(.[] | select(.port == 27970) | .info.hostname), (.[] | select(.address == $a) | [.bots, (.players | length)])]' "$work/user.json")" \
+    '["Far Away",[3,3]]'
+
 netlan_exec 3 "$scan" --add "nowhere:99999" >/dev/null 2>"$work/bad.txt"
 expect "a bad --add is refused" "$?" 2
 jq -c '.[] | {address, port, ping, humans, bots, gametypeName, password, players}' "$work/scan.json"

@@ -76,6 +76,7 @@ private slots:
     void headerCellIsFramedAndItsTitleInset();
     void clipViewOpacityFollowsItsFlag();
     void imageViewLaysItsPictureAtTheBottomLeftOverWhatIsBehind();
+    void sortedColumnShowsItsDirection();
     void needsVerticalScrollerForFrame_data();
     void needsVerticalScrollerForFrame();
 };
@@ -231,25 +232,59 @@ void TransparentViewsTest::imageViewLaysItsPictureAtTheBottomLeftOverWhatIsBehin
     QCOMPARE(shown.pixelColor(5, 25).alpha(), 0);
 }
 
+void TransparentViewsTest::sortedColumnShowsItsDirection()
+{
+    Scene scene(1);
+    QHeaderView* header = scene.table->horizontalHeader();
+    const auto cell = [&] {
+        QImage image(80, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        VELTransparentTableHeaderCell::drawWithFrame(painter, QRect(0, 0, 80, 20), *header, 0);
+        return image;
+    };
+    header->setSortIndicatorShown(false);
+    const QImage unsorted = cell();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    const QImage ascending = cell();
+    header->setSortIndicator(0, Qt::DescendingOrder);
+    const QImage descending = cell();
+    QVERIFY(ascending != unsorted);
+    QVERIFY(descending != ascending);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    QCOMPARE(cell(), unsorted); // only the sorted column carries the arrow
+}
+
 void TransparentViewsTest::needsVerticalScrollerForFrame_data()
 {
     QTest::addColumn<int>("rows");
     QTest::addColumn<qreal>("frameHeight");
+    QTest::addColumn<bool>("withHeader"); // and a border
     QTest::addColumn<bool>("needed");
-    QTest::newRow("5 of 17 fit in 100") << 5 << 100.0 << false;
-    QTest::newRow("6 rows in 100") << 6 << 100.0 << true;
-    QTest::newRow("partly visible row does not fit") << 1 << 16.9 << true;
-    QTest::newRow("no rows") << 0 << 0.0 << false;
+    QTest::newRow("5 of 17 fit in 100") << 5 << 100.0 << false << false;
+    QTest::newRow("6 rows in 100") << 6 << 100.0 << false << true;
+    QTest::newRow("partly visible row does not fit") << 1 << 16.9 << false << true;
+    QTest::newRow("no rows") << 0 << 0.0 << false << false;
+    // The main window's table: 10 rows of 17 would fill 170 points, but the header and
+    // the border take their share, and the last row must stay reachable.
+    QTest::newRow("header and border take their share") << 9 << 170.0 << true << true;
+    QTest::newRow("rows that fit below the header") << 2 << 170.0 << true << false;
 }
 
 void TransparentViewsTest::needsVerticalScrollerForFrame()
 {
     QFETCH(int, rows);
     QFETCH(qreal, frameHeight);
+    QFETCH(bool, withHeader);
     QFETCH(bool, needed);
     QTableView table;
     QStandardItemModel model(rows, 1);
     table.setModel(&model);
+    if (!withHeader) {
+        table.horizontalHeader()->hide();
+        table.setFrameShape(QFrame::NoFrame);
+    }
     table.verticalHeader()->setMinimumSectionSize(1);
     table.verticalHeader()->setDefaultSectionSize(17);
     QCOMPARE(::needsVerticalScrollerForFrame(table, QRectF(0, 0, 200, frameHeight)), needed);

@@ -94,6 +94,8 @@ private slots:
     void doubleClickMiniaturisesOnlyWithTheSetting();
     void doubleClickSettingIsReadOnce();
     void heldPressFollowsAMoveOfTwoPointsAtTheNextPoll();
+    void moveButtonPaintsNothingPressedOrNot();
+    void aPressCutShortIsForgotten();
     void movesOfOnePointWaitForTheRelease();
     void addressButtonQuickReleaseIsAClick();
     void addressButtonHeldStillStartsADragOfItsTitle();
@@ -186,6 +188,46 @@ void WindowButtonsTest::heldPressFollowsAMoveOfTwoPointsAtTheNextPoll()
     QCOMPARE(rig.window.pos(), origin + QPoint(2, 0));
     QCOMPARE(clicked.size(), 0);
     QVERIFY(rig.button->hasFocus());
+}
+
+void WindowButtonsTest::moveButtonPaintsNothingPressedOrNot()
+{
+    Rig<VELDragWindowButton> rig;
+    rig.window.setAutoFillBackground(true);
+    QPalette palette = rig.window.palette();
+    palette.setColor(QPalette::Window, Qt::red);
+    rig.window.setPalette(palette);
+    rig.button->setFlat(true);
+    for (const bool down : { false, true }) {
+        rig.button->setDown(down);
+        const QImage shown = rig.window.grab(rig.button->geometry()).toImage();
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x)
+                QCOMPARE(shown.pixelColor(x, y), QColor(Qt::red));
+        }
+    }
+}
+
+void WindowButtonsTest::aPressCutShortIsForgotten()
+{
+    Rig<VELDragWindowButton> rig;
+    QSignalSpy clicked(rig.button, &QAbstractButton::clicked);
+    const QPoint origin = rig.window.pos();
+    QTest::mousePress(rig.button, Qt::LeftButton, {}, rig.at);
+    rig.clock.now += 150ms;
+    rig.window.hide(); // the release goes nowhere
+    rig.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+    QTest::mouseMove(rig.button, rig.at + QPoint(40, 20));
+    pollOnce(rig.button);
+    QCOMPARE(rig.window.pos(), origin);
+    QVERIFY(!rig.button->isDown());
+    // The next click is a click.
+    QTest::mousePress(rig.button, Qt::LeftButton, {}, rig.at);
+    rig.clock.now += 60ms;
+    QTest::mouseRelease(rig.button, Qt::LeftButton, {}, rig.at);
+    QCOMPARE(clicked.size(), 1);
+    QCOMPARE(rig.window.pos(), origin);
 }
 
 void WindowButtonsTest::movesOfOnePointWaitForTheRelease()
