@@ -1,6 +1,6 @@
 # make run   install what is missing, build, start Harkener
 # make test  install what is missing, build, run every test
-# make bench install what is missing, build optimised, run the four benchmarks and write
+# make bench install what is missing, build optimised, run the five benchmarks and write
 #            bench/RESULTS.md (needs root for its namespace LAN)
 # make fuzz  build the fuzz targets with clang and run each for FUZZ_SECONDS (FUZZ_RUNS
 #            caps the executions; 0 = no cap)
@@ -65,7 +65,7 @@ package: release
 
 BENCH_BUILD ?= build-bench
 BENCH_TARGETS = harkener harkener-scan bench_answers bench_gui bench_responder bench_measure benchfirstpaint \
-	bench_qt_floor
+	bench_qt_floor bench_flood_rate bench_flood_blaster
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -1,5 +1,5 @@
 #!/bin/bash
-# Runs the four benchmarks one after the other and writes the results with the machine
+# Runs the five benchmarks one after the other and writes the results with the machine
 # they ran on to a Markdown file. Needs root for the namespace LAN (the discovery and
 # rest benchmarks are skipped without it, and the file says so).
 # Usage: run.sh BUILD_DIR RESULTS_FILE
@@ -22,6 +22,9 @@ echo "== tick and painting" >&2
 echo "== discovery against quakestat" >&2
 bash "$here/discovery.sh" "$build" $DiscoveryRuns "$work/discovery.txt" >&2
 discovery_status=$?
+echo "== datagrams handled under a flood" >&2
+bash "$here/flood_rate.sh" "$build" ${BENCH_FLOOD_SECONDS:-6} "$work/flood.txt" >&2
+flood_status=$?
 echo "== the program at rest" >&2
 bash "$here/rest.sh" "$build" $RestSeconds $ExtraStarts "$work/rest.txt" >&2
 rest_status=$?
@@ -161,6 +164,24 @@ mebibytes() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
     echo "| a tick with no change under 50 us | $(fmt "$tick" 1) us / $(fmt "$(figure gui tickWithoutChange/50/real_time cpu_time)" 1) us | $(verdict "$tick < 50") |"
     echo "| a full repaint of the main window with 50 rows under 5 ms | $(fmt "$paint" 2) ms / $(fmt "$(figure gui fullRepaint/50/real_time cpu_time)" 2) ms | $(verdict "$paint < 5") |"
     echo "| (no target) one step of the barber pole | $(fmt "$(figure gui barberPoleStep/50/real_time real_time)" 1) us / $(fmt "$(figure gui barberPoleStep/50/real_time cpu_time)" 1) us | - |"
+    echo
+
+    echo "## 5. Datagrams handled under a flood"
+    echo
+    if [[ $flood_status != 0 ]]; then
+        echo "Not run (status $flood_status: root and \`ip netns\` are needed)."
+    else
+        echo "One namespace LAN: two hosts flood the receive port, 64 datagrams per sendmmsg (answers of 64"
+        echo "invented servers each, a quarter of them truncated or garbage), while a third searches as the"
+        echo "program does (engine at top speed, registry aged each second). Per processor second: the datagrams"
+        echo "handled for each second of processor time the searching process took, i.e. on one core."
+        echo
+        per_cpu=$(awk '/^per_cpu_second/ { print $2 }' "$work/flood.txt")
+        echo "| Target | Measured | Verdict |"
+        echo "|---|---|---|"
+        echo "| at least 300,000 datagrams handled per second on one core | $per_cpu | $(verdict "$per_cpu >= 300000") |"
+        echo "| (no target) per second of wall time; sent per second | $(awk '/^per_wall_second/ { print $2 }' "$work/flood.txt"); $(awk '/^sent_per_second/ { print $2 }' "$work/flood.txt") | - |"
+    fi
     echo
     cat "$here/FINDINGS.md"
 } >"$results"

@@ -146,8 +146,13 @@ void HostManager::broadcastIfChanged(Date date)
         state.lastUpdate = date;
         return EntryList(state.list.begin(), state.list.end());
     });
-    if (snapshot)
-        NotificationCenter::defaultCenter().postNotificationName(m_sendName, this, { { "list", std::move(*snapshot) } });
+    if (!snapshot)
+        return;
+    // Moved in: a map built from an initializer list would copy the whole list, and
+    // under a flood of changing answers that copy is most of the engine's work.
+    std::map<std::string, std::any> userInfo;
+    userInfo.emplace("list", std::move(*snapshot));
+    NotificationCenter::defaultCenter().postNotificationName(m_sendName, this, std::move(userInfo));
 }
 
 void HostManager::touchAll(Date date)

@@ -316,6 +316,7 @@ Snoop::Heard Snoop::handleWaiting()
 {
     Heard heard = Heard::Ignored;
     const std::size_t count = m_socket->receiveWaiting(m_batch);
+    m_datagramCount.fetch_add(count, std::memory_order_relaxed);
     for (std::size_t i = 0; i < count; ++i) {
         if (dispatch(m_batch.datagram(i), m_batch.sender(i), m_batch.port(i)) == Heard::Answer)
             heard = Heard::Answer;

@@ -72,6 +72,9 @@ public:
     // Sweeps finished since the engine was created, over every run; any thread.
     std::uint64_t sweepCount() const { return m_sweepCount; }
     std::uint32_t sleepTimer() const { return m_sleepTimer; }
+    // Datagrams read from the socket since the engine was created, dropped ones
+    // included (not those the kernel's filter kept out); any thread.
+    std::uint64_t datagramCount() const { return m_datagramCount.load(std::memory_order_relaxed); }
 
     // Opens the sockets that are missing: the raw one if the privilege allows (silently
     // none otherwise), the plain one bound to receivePort() with port reuse (raises).
@@ -143,6 +146,7 @@ private:
     std::atomic<std::uint32_t> m_sleepValue { 0 };
     std::atomic<std::uint32_t> m_pollSleepValue { 0 };
     std::atomic<std::uint64_t> m_sweepCount { 0 };
+    std::atomic<std::uint64_t> m_datagramCount { 0 };
     // Engine thread only; survives restarts so raw and plain keep taking turns.
     bool m_flipFlop = false;
     std::unique_ptr<VELUDPBroadcastSocket> m_socket;
