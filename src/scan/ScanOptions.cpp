@@ -9,7 +9,12 @@ namespace {
 // The user's own text, quoted back on one line.
 std::string quoted(const std::string& text)
 {
-    return "\"" + TerminalText::cell(text, 40, false, TerminalText::Colours::Strip).text + "\"";
+    // Appended in place: GCC 12 at -O3 takes "literal" + string + "literal" for an
+    // overlapping copy (-Wrestrict).
+    std::string result(1, '"');
+    result += TerminalText::cell(text, 40, false, TerminalText::Colours::Strip).text;
+    result += '"';
+    return result;
 }
 
 double parseSeconds(const std::string& text)
