@@ -90,6 +90,12 @@ void checkListed(const HostManager& registry, const HostInfo& announced)
 {
     auto listed = registry.findHost(announced);
     check(listed != nullptr);
+    check(listed->objectForKey("Hostname").has_value() && listed->objectForKey("timestamp").has_value());
+    // A status answer brings its players; a listed server keeps its own info answer.
+    if (auto status = announced.objectForKey("Status")) {
+        check(listed->objectForKey("Status") == status);
+        return;
+    }
     // The listed server shows the announced info, or info equal to it on the required keys.
     auto mine = listed->objectForKey("InfoResponse");
     auto theirs = announced.objectForKey("InfoResponse");
@@ -97,7 +103,6 @@ void checkListed(const HostManager& registry, const HostInfo& announced)
     auto listedInfo = *mine->get<std::shared_ptr<const InfoResponse>>();
     auto announcedInfo = *theirs->get<std::shared_ptr<const InfoResponse>>();
     check(listedInfo == announcedInfo || listedInfo->isEqual(*announcedInfo));
-    check(listed->objectForKey("Hostname").has_value() && listed->objectForKey("timestamp").has_value());
 }
 
 void checkUnique(const HostManager& registry)
@@ -127,8 +132,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sender == Ip::local() || sender.isBroadcastAddress())
         return 0;
     // Nothing a datagram holds may end the engine's run: an exception here is a finding.
+    // The only reply: a status question to a server that does not count its humans.
     auto reply = h.engine->handleAnswer(datagram, sender, port);
-    check(!reply);
+    check(!reply || *reply == Quake3TestSnoop::statusRequest());
     if (h.announced)
         checkListed(h.registry, *h.announced);
     checkUnique(h.registry);
