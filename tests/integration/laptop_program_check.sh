@@ -17,6 +17,7 @@ laptop_dead_name_server
 work=$(mktemp -d)
 chmod 755 "$work"
 mkdir -p "$out"
+chmod 777 "$out"
 display=":$((100 + RANDOM % 400))"
 trap 'netlan_destroy; rm -rf "$work"' EXIT
 
