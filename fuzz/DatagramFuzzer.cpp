@@ -37,7 +37,7 @@ struct Harness {
         // What the table does with the list it is handed.
         NotificationCenter::defaultCenter().addObserver(this, ServerManager::SendNotificationName,
             [](const Notification& notification) {
-                for (const auto& entry : std::any_cast<HostManager::EntryList>(notification.userInfo.at("list")))
+                for (const auto& entry : *std::any_cast<HostManager::Snapshot>(notification.userInfo.at("list")))
                     showRow(*entry);
             });
     }

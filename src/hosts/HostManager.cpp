@@ -64,6 +64,7 @@ bool HostManager::addObjectToList(const HostInfo& entry, Date timestamp)
         if (auto identity = copy->identity())
             state.index.emplace(*identity, copy);
         state.changed = true;
+        state.snapshot.reset();
         return true;
     });
 }
@@ -80,6 +81,7 @@ void HostManager::remove(State& state, std::size_t position)
     if (auto identity = entry->identity())
         state.index.erase(*identity);
     state.changed = true;
+    state.snapshot.reset();
 }
 
 void HostManager::timeout(Date now)
@@ -139,19 +141,21 @@ void HostManager::releaseMemoryOfDroppedEntries()
 
 void HostManager::broadcastIfChanged(Date date)
 {
-    auto snapshot = m_state.withLocked([&](State& state) -> std::optional<EntryList> {
+    // Under a flood of changing answers a copy of the list for every change would be most
+    // of the engine's work; a refresh shares the snapshot of the last notification.
+    auto snapshot = m_state.withLocked([&](State& state) -> Snapshot {
         if (!state.changed)
-            return std::nullopt;
+            return nullptr;
         state.changed = false;
         state.lastUpdate = date;
-        return EntryList(state.list.begin(), state.list.end());
+        if (!state.snapshot)
+            state.snapshot = std::make_shared<const EntryList>(state.list.begin(), state.list.end());
+        return state.snapshot;
     });
     if (!snapshot)
         return;
-    // Moved in: a map built from an initializer list would copy the whole list, and
-    // under a flood of changing answers that copy is most of the engine's work.
     std::map<std::string, std::any> userInfo;
-    userInfo.emplace("list", std::move(*snapshot));
+    userInfo.emplace("list", std::move(snapshot));
     NotificationCenter::defaultCenter().postNotificationName(m_sendName, this, std::move(userInfo));
 }
 

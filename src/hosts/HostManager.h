@@ -26,6 +26,10 @@ struct Notification;
 class HostManager {
 public:
     using EntryList = std::vector<std::shared_ptr<const HostInfo>>;
+    // What the changed notification carries under "list": the list at one moment, shared
+    // by every notification until a host comes or goes (a refresh changes an entry in
+    // place, so the same entries stay listed).
+    using Snapshot = std::shared_ptr<const EntryList>;
     // The registry's time source; tests inject one so that nothing sleeps.
     using Clock = std::function<Date()>;
 
@@ -51,7 +55,7 @@ public:
     void timeout(Date now);
     // Unless suspended: timeout(now) and broadcastIfChanged(now).
     void timeout();
-    // Posts the changed notification with a snapshot of the list under "list" when a
+    // Posts the changed notification with a Snapshot of the list under "list" when a
     // change waits, and remembers the date as lastUpdate().
     void broadcastIfChanged(Date date);
     // Re-stamps every entry; not a change by itself.
@@ -90,6 +94,8 @@ private:
         std::vector<std::shared_ptr<HostInfo>> list;
         std::unordered_map<HostInfo::Identity, std::shared_ptr<HostInfo>, HostInfo::IdentityHash> index;
         bool changed = false;
+        // The last snapshot posted; null once a host came or went since.
+        Snapshot snapshot;
         std::optional<Date> lastUpdate;
         // No entry is stamped earlier: lets the scan that follows every answer skip a
         // long list in which nothing can have expired yet.

@@ -33,7 +33,7 @@ protected:
         NotificationCenter::defaultCenter().addObserver(this, "ServerManagerChanged", [this](const Notification& notification) {
             if (notification.object != &registry)
                 return;
-            lists.push_back(std::any_cast<HostManager::EntryList>(notification.userInfo.at("list")));
+            lists.push_back(*std::any_cast<HostManager::Snapshot>(notification.userInfo.at("list")));
         });
     }
     ~HostManagerTest() override { NotificationCenter::defaultCenter().removeObserver(this); }

@@ -24,7 +24,7 @@ TEST(RegistryConcurrency, ReadersStaySafeWhileTheEngineChangesTheList)
     std::atomic<int> notifications { 0 };
     int observer = 0;
     NotificationCenter::defaultCenter().addObserver(&observer, "ServerManagerChanged", [&](const Notification& notification) {
-        for (const auto& entry : std::any_cast<HostManager::EntryList>(notification.userInfo.at("list")))
+        for (const auto& entry : *std::any_cast<HostManager::Snapshot>(notification.userInfo.at("list")))
             (void)entry->objectForKey("mapname");
         ++notifications;
     });
