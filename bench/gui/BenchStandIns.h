@@ -54,6 +54,12 @@ public:
         }
         return false;
     }
+    // Another server in the place of the first: what a flood does to the list each tick.
+    void replaceFirst()
+    {
+        if (!m_servers.empty())
+            m_servers.front().port = static_cast<std::uint16_t>(m_servers.front().port + 4);
+    }
     void setTimeout(int) override { }
     void timeout() override { }
     void suspend() override { }

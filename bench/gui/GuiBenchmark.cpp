@@ -36,6 +36,7 @@ public:
     }
 
     MainController& main() const { return *m_controller->mainController(); }
+    FixedRegistry& registry() { return m_registry; }
 
 private:
     FixedRegistry m_registry;
@@ -49,6 +50,20 @@ void tickWithoutChange(benchmark::State& state)
         application.main().pollMyself();
 }
 BENCHMARK(tickWithoutChange)->Arg(50)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A tick under a flood: thousands of invented servers listed, and the list not the same
+// as at the last tick.
+void tickWithNewServer(benchmark::State& state)
+{
+    Application application(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        application.registry().replaceFirst();
+        NotificationCenter::defaultCenter().postNotificationName("ServerManagerChanged", &application.registry());
+        application.main().pollMyself();
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(tickWithNewServer)->Arg(6000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void fullRepaint(benchmark::State& state)
 {

@@ -60,22 +60,31 @@ void ServerTableModel::setServers(std::vector<ServerRecord> servers)
 {
     // Servers answer every sweep with what they said before; a reset would relayout and
     // repaint the whole see-through table each time. Same servers in the same order:
-    // only the rows whose contents changed are told.
+    // only the rows whose contents changed are told, in one signal: the sorting proxy
+    // sorts and lays out again once for it, where a signal per row (thousands under a
+    // flood) would cost a layout each.
     const bool sameRows = std::equal(m_servers.begin(), m_servers.end(), servers.begin(), servers.end(),
         [](const ServerRecord& a, const ServerRecord& b) { return a.isSameServer(b); });
     if (!sameRows) {
         beginResetModel();
         m_servers = std::move(servers);
+        m_sortValues.assign(m_servers.size(), {});
         endResetModel();
         return;
     }
+    int first = -1;
+    int last = -1;
     for (std::size_t row = 0; row < servers.size(); ++row) {
         if (m_servers[row] == servers[row])
             continue;
         m_servers[row] = std::move(servers[row]);
-        const int changed = static_cast<int>(row);
-        emit dataChanged(index(changed, 0), index(changed, ColumnCount - 1));
+        m_sortValues[row] = {};
+        last = static_cast<int>(row);
+        if (first < 0)
+            first = last;
     }
+    if (first >= 0)
+        emit dataChanged(index(first, 0), index(last, ColumnCount - 1));
 }
 
 const ServerRecord* ServerTableModel::serverAt(int row) const
@@ -121,7 +130,7 @@ QVariant ServerTableModel::data(const QModelIndex& index, int role) const
     case RawTextRole:
         return rawText(*server, index.column());
     case SortRole:
-        return sortValue(*server, index.column());
+        return cachedSortValue(static_cast<std::size_t>(index.row()), index.column());
     case Qt::TextAlignmentRole:
         if (index.column() == PlayersColumn || index.column() == PingColumn)
             return int(Qt::AlignCenter);
@@ -190,6 +199,14 @@ QVariant ServerTableModel::sortValue(const ServerRecord& server, int column) con
     default:
         return QuakeText::plain(rawText(server, column)).toCaseFolded();
     }
+}
+
+const QVariant& ServerTableModel::cachedSortValue(std::size_t row, int column) const
+{
+    QVariant& value = m_sortValues[row][static_cast<std::size_t>(column)];
+    if (!value.isValid())
+        value = sortValue(m_servers[row], column);
+    return value;
 }
 
 QVariant ServerTableModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -4,6 +4,7 @@
 
 #include <QAbstractTableModel>
 
+#include <array>
 #include <vector>
 
 // The server table: one row per registry entry, as copied at the last reload. Every
@@ -41,6 +42,11 @@ private:
     QString playersText(const ServerRecord& server) const;
     QString toolTip(const ServerRecord& server) const;
     QVariant sortValue(const ServerRecord& server, int column) const;
+    const QVariant& cachedSortValue(std::size_t row, int column) const;
 
     std::vector<ServerRecord> m_servers;
+    // Sort values, worked out when first asked for: a sort asks for them twice per
+    // comparison, and a name's value means decoding and case-folding it. Under a flood the
+    // whole list of thousands of rows is sorted again at every tick. Invalid: not yet asked.
+    mutable std::vector<std::array<QVariant, ColumnCount>> m_sortValues;
 };

@@ -139,6 +139,18 @@ private slots:
         QCOMPARE(changes.at(0).at(0).value<QModelIndex>().row(), 1);
         QCOMPARE(model.index(1, ServerTableModel::MapColumn).data().toString(), QStringLiteral("q3dm17"));
 
+        // Changes in many rows: one signal over them, not a layout of the table per row.
+        std::vector<ServerRecord> bothNames = newMap;
+        bothNames[0].info["hostname"] = "Uno";
+        bothNames[1].info["hostname"] = "Dos";
+        const QModelIndex firstName = model.index(0, ServerTableModel::NameColumn);
+        QCOMPARE(firstName.data(ServerTableModel::SortRole).toString(), QStringLiteral("one"));
+        model.setServers(bothNames);
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(changes.at(1).at(0).value<QModelIndex>().row(), 0);
+        QCOMPARE(changes.at(1).at(1).value<QModelIndex>().row(), 1);
+        QCOMPARE(firstName.data(ServerTableModel::SortRole).toString(), QStringLiteral("uno"));
+
         model.setServers({ newMap[1] });
         QCOMPARE(resets.count(), 1);
         QCOMPARE(model.rowCount(), 1);
