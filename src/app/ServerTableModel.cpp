@@ -68,7 +68,8 @@ void ServerTableModel::setServers(std::vector<ServerRecord> servers)
     if (!sameRows) {
         beginResetModel();
         m_servers = std::move(servers);
-        m_sortValues.assign(m_servers.size(), {});
+        // A new vector: assign() would keep the room of a flood's thousands of rows.
+        m_sortValues = decltype(m_sortValues)(m_servers.size());
         endResetModel();
         return;
     }
