@@ -102,6 +102,25 @@ TEST_F(HostManagerTest, AddressAndPortMakeTheIdentityAndOrderIsKept)
     EXPECT_EQ(registry.objectAtIndex(3), nullptr);
 }
 
+// A refresh posts the list it posted before; an add or a drop never does.
+TEST_F(HostManagerTest, EveryChangePostsTheListAsItIsThen)
+{
+    announce(server(0x0A000002, 27960));
+    announce(server(0x0A000002, 27960, "alpha.lan"));
+    announce(server(0x0A000003, 27960));
+    now += 5s;
+    announce(server(0x0A000003, 27960, "beta.lan"));
+    now += 5500ms;
+    registry.timeout();
+    std::vector<std::size_t> sizes;
+    for (const auto& list : lists)
+        sizes.push_back(list.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t> { 1, 1, 2, 2, 1 }));
+    ASSERT_EQ(lists.back().size(), 1u);
+    EXPECT_EQ(lists.back()[0], registry.objectAtIndex(0));
+    EXPECT_EQ(lists[2][1], registry.objectAtIndex(0));
+}
+
 TEST_F(HostManagerTest, SilentHostsGoAfterTheTimeout)
 {
     announce(server(0x0A000002, 27960));
