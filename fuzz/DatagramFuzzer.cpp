@@ -91,9 +91,10 @@ void checkListed(const HostManager& registry, const HostInfo& announced)
     auto listed = registry.findHost(announced);
     check(listed != nullptr);
     check(listed->objectForKey("Hostname").has_value() && listed->objectForKey("timestamp").has_value());
-    // A status answer brings its players; a listed server keeps its own info answer.
-    if (auto status = announced.objectForKey("Status")) {
-        check(listed->objectForKey("Status") == status);
+    // A status answer brings its players; a listed server keeps its own info answer. The
+    // entries' own attribute: an info string may hold a key of that name as well.
+    if (auto status = announced.HostInfo::objectForKey("Status")) {
+        check(listed->HostInfo::objectForKey("Status") == status);
         return;
     }
     // The listed server shows the announced info, or info equal to it on the required keys.

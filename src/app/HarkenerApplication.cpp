@@ -1,7 +1,10 @@
 #include "app/HarkenerApplication.h"
+#include "app/SkinPalette.h"
 
 #include "platform/Exception.h"
 #include "platform/ExceptionFunnel.h"
+
+#include <QToolTip>
 
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +20,9 @@ HarkenerApplication::HarkenerApplication(int& argc, char** argv)
     setDesktopFileName(QStringLiteral("org.example.harkener"));
     // The main window never closes by itself; only the controllers end the program.
     setQuitOnLastWindowClosed(false);
+    // Tooltips, the server rows' among them, in the skin's colours rather than the
+    // desktop's pale yellow over the dark window.
+    QToolTip::setPalette(SkinPalette::dark(QToolTip::palette()));
 }
 
 bool HarkenerApplication::notify(QObject* receiver, QEvent* event)

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/HarkenerApplication.h"
+#include "app/SkinPalette.h"
 #include "platform/ExceptionFunnel.h"
 #include "platform/UserDefaults.h"
 
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <thread>
@@ -109,6 +111,14 @@ private slots:
         QTimer::singleShot(0, &controller, [] { Exception::raise("thrown from a slot"); });
         QTRY_VERIFY_WITH_TIMEOUT((controller.handlePendingExceptions(), !alerts.requests.isEmpty()), 5000);
         QVERIFY(alerts.requests[0].message.endsWith(QStringLiteral("thrown from a slot")));
+    }
+
+    void tooltipsWearTheSkin()
+    {
+        // The desktop's default is a pale yellow; the rows' tooltips sit over the dark table.
+        const QPalette palette = QToolTip::palette();
+        QCOMPARE(palette.color(QPalette::ToolTipBase), SkinPalette::dark(QPalette()).color(QPalette::ToolTipBase));
+        QVERIFY(palette.color(QPalette::ToolTipBase).lightness() < palette.color(QPalette::ToolTipText).lightness());
     }
 
     void theAddressButtonsHandTheirTitleToTheService_data()
