@@ -142,7 +142,7 @@ std::optional<Exception> search(const ScanOptions& options, ServerManager& regis
     engine->setSnoopSpeed(options.speed);
     engine->setAsksEveryServerForStatus(options.players);
     engine->queries().setAddedServers(addressesOf(options.added));
-    registry.setTimeout((engine->smartTimeoutValueMs() + 500) / 1000);
+    registry.setTimeout(engine->registryTimeoutSeconds());
     engine->snoop();
     auto exception = options.seconds ? waitForTimedSearch(*engine, *options.seconds, registry, failure)
                                      : waitForQuickSearch(*engine, failure);

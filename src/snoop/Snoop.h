@@ -66,6 +66,8 @@ public:
     std::int32_t snoopSpeed() const { return m_snoopSpeed; }
     // A registry time-out that suits the speed: four request cycles plus a second.
     std::int32_t smartTimeoutValueMs() const;
+    // The same in whole seconds, rounded, as the registry takes it.
+    std::int32_t registryTimeoutSeconds() const { return (smartTimeoutValueMs() + 500) / 1000; }
     // The poll timeout, for pacing animations.
     std::int32_t psychologicalFrequency() const { return static_cast<std::int32_t>(m_pollSleepValue.load()); }
     std::uint32_t sleepValue() const { return m_sleepValue; }

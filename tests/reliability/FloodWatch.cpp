@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     ServerManager& registry = ServerManager::sharedInstance();
     auto engine = std::make_shared<Quake3TestSnoop>();
     engine->setSnoopSpeed(2);
-    registry.setTimeout((engine->smartTimeoutValueMs() + 500) / 1000);
+    registry.setTimeout(engine->registryTimeoutSeconds());
     engine->snoop();
 
     const auto start = Clock::now();

@@ -250,7 +250,7 @@ TEST_F(SnoopTest, SpeedTableAndItsConversions)
         EXPECT_EQ(engine->sleepValue(), expected.sleepValue);
         EXPECT_EQ(engine->sleepTimer(), expected.sleepValue);
         EXPECT_EQ(engine->smartTimeoutValueMs(), expected.smartTimeoutValueMs);
-        EXPECT_EQ((engine->smartTimeoutValueMs() + 500) / 1000, expected.registrySeconds);
+        EXPECT_EQ(engine->registryTimeoutSeconds(), expected.registrySeconds);
     }
 }
 
